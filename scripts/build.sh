@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the native tree (tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and quorvel-sim) and the Windows tree (Quorvel.exe, cross-compiled).
+# Usage: scripts/build.sh [native|native-asan|windows]...   (default: all three)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(native native-asan windows)
+
+for t in "${targets[@]}"; do
+  case "$t" in
+    native)
+      cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF >/dev/null ;;
+    native-asan)
+      cmake -S . -B build/native-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null ;;
+    windows)
+      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null ;;
+    *) echo "build: unknown tree '$t'" >&2; exit 2 ;;
+  esac
+  echo "build: $t"
+  cmake --build "build/$t" -j "$jobs"
+done

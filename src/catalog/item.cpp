@@ -1,0 +1,30 @@
+#include "catalog/item.h"
+
+namespace quorvel {
+
+CItem::~CItem() {
+  ReleaseChain(m_pHWIDList);
+  ReleaseChain(m_pVersionList);
+  ReleaseChain(m_pDateList);
+  ReleaseChain(m_pLanguageIDList);
+  ReleaseChain(m_pNext);
+}
+
+CItem* CItemChain::Append(std::unique_ptr<CItem> item) {
+  tail_ = AppendToChain(head_, tail_, std::move(item));
+  return tail_;
+}
+
+CItem* CItemChain::FindByNumber(int itemNo) const {
+  for (CItem* item = head_.get(); item != nullptr; item = item->GetNext()) {
+    if (item->m_nItemNo == itemNo) return item;
+  }
+  return nullptr;
+}
+
+void CItemChain::Clear() {
+  ReleaseChain(head_);
+  tail_ = nullptr;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+#include "catalog/value_rule.h"
+
+#include "ini/profile.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+
+bool TrimSpacesAndBreaks(std::wstring& text) {
+  const auto isBlank = [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; };
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+  return !text.empty();
+}
+
+void SplitByDelimiter(std::vector<std::wstring>& out, const std::wstring& text, wchar_t delimiter) {
+  if (text.find(delimiter) == std::wstring::npos) {
+    out.push_back(text);
+    return;
+  }
+  std::wstring_view rest(text);
+  while (!rest.empty()) {
+    const size_t at = rest.find(delimiter);
+    if (at == std::wstring_view::npos) {
+      out.push_back(TrimWhite(rest));
+      return;
+    }
+    if (at > 0) out.push_back(TrimWhite(rest.substr(0, at)));
+    rest.remove_prefix(at + 1);
+  }
+}
+
+std::wstring ApplyCatalogValueRule(std::wstring value) {
+  const size_t semicolon = value.find(L';');
+  if (semicolon != std::wstring::npos) value.resize(semicolon);
+  TrimSpacesAndBreaks(value);
+  return TrimWhite(value);
+}
+
+std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view section, std::wstring_view key) {
+  return ApplyCatalogValueRule(GetProfileValue(document, section, key, L"", kCatalogValueBufferChars));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,145 @@
+#include "log/log.h"
+
+#include <mutex>
+
+#include "platform/platform.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+std::wstring g_mainLogPath;
+std::wstring g_debugLogPath;
+bool g_debugOn = false;
+
+// Held for the whole of one write (mark check and append), so lines of the
+// window thread and the worker never mix within the file.
+std::recursive_mutex g_writeMutex;
+
+constexpr char kByteOrderMark[] = "\xFF\xFE";
+
+std::wstring CutToLimit(const std::wstring& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  std::wstring cut = text.substr(0, limit);
+  if constexpr (sizeof(wchar_t) == 2) {
+    // Never leave half of a surrogate pair at the end.
+    if (!cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF) cut.pop_back();
+  }
+  const bool endedWithLineEnd = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0;
+  if (endedWithLineEnd && cut.size() >= 2) cut.replace(cut.size() - 2, 2, L"\r\n");
+  return cut;
+}
+
+std::wstring SwitchFilePath() {
+  const auto module = Sys().system->ModuleFileName();
+  if (!module) return std::wstring();
+  const size_t slash = module->find_last_of(L'\\');
+  return (slash == std::wstring::npos ? std::wstring() : module->substr(0, slash + 1)) + L"MvLog.ini";
+}
+
+}  // namespace
+
+bool InitLogPaths() {
+  g_mainLogPath = std::wstring(L"C:\\Windows") + L"\\" + L"MvCDProc.log";
+  g_debugLogPath = std::wstring(L"C:\\Windows") + L"\\" + L"MvDebug.log";
+  return true;
+}
+
+bool InitDebugLog() {
+  if (!QueryFileExistence(g_debugLogPath)) {
+    const std::wstring switchFile = SwitchFilePath();
+    if (switchFile.empty() || !QueryFileExistence(switchFile)) return false;
+  }
+  g_debugOn = true;
+  if (!QueryFileExistence(g_debugLogPath)) CreateEmptyFile(g_debugLogPath);
+  EnsureUnicodeLog(g_debugLogPath);
+  return true;
+}
+
+bool QueryFileExistence(const std::wstring& path) { return !path.empty() && Sys().files->Exists(path); }
+
+bool CreateEmptyFile(const std::wstring& path) { return !path.empty() && Sys().files->CreateEmpty(path); }
+
+bool EnsureUnicodeLog(const std::wstring& path) {
+  std::lock_guard lock(g_writeMutex);
+  Files& files = *Sys().files;
+  std::string head;
+  if (!QueryFileExistence(path) || !files.ReadHead(path, 2, head)) return false;
+  if (head.empty()) return files.Append(path, std::string_view(kByteOrderMark, 2));
+  return head == std::string_view(kByteOrderMark, 2);
+}
+
+bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
+  if (path.empty()) return false;
+  std::lock_guard lock(g_writeMutex);
+  if (!EnsureUnicodeLog(path)) return false;
+  const LocalTime t = Sys().clock->Now();
+  const std::wstring line =
+      FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
+      CutToLimit(text, kMaxLogTextChars);
+  return Sys().files->Append(path, ToUtf16LE(line));
+}
+
+bool AppendLogText(const std::wstring& text) {
+  if (g_mainLogPath.empty()) return false;
+  std::lock_guard lock(g_writeMutex);
+  return Sys().files->Append(g_mainLogPath, ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+}
+
+void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
+  std::wstring line;
+  if (notify) {
+    line = FormatW(L"[Quorvel][Notify]%ls -> %ls\r\n", source.c_str(), subject.c_str());
+  } else {
+    SystemErrors& errors = *Sys().errors;
+    const uint32_t code = errorCode == 0 ? errors.LastError() : errorCode;
+    line = FormatW(L"[Quorvel]%ls -> %ls error: %u (0x%08X) - %ls", source.c_str(), subject.c_str(), code, code,
+                   errors.MessageText(code).c_str());
+  }
+  if (!g_debugOn) return;
+  line = CutToLimit(line, kMaxTraceChars);
+  Sys().debug->Write(line);
+  WriteLogLine(g_debugLogPath, line);
+}
+
+const std::wstring& MainLogPath() { return g_mainLogPath; }
+const std::wstring& DebugLogPath() { return g_debugLogPath; }
+bool IsDebugLogOn() { return g_debugOn; }
+
+void LogEvent(const std::wstring& source, const std::wstring& text) {
+  DebugTrace(0, text, source, true);
+  LogLine(text);
+}
+
+void LogLine(const std::wstring& text) { WriteLogLine(g_mainLogPath, text + L"\r\n"); }
+
+std::wstring FormatStartBanner(int year, int month, int day, int hour, int minute, int second) {
+  return FormatW(L"=======================Quorvel(%04d/%02d/%02d %02d:%02d:%02d)=======================\r\n",
+                 year, month, day, hour, minute, second);
+}
+
+std::wstring StartLog(const std::wstring& className) {
+  InitLogPaths();
+  g_debugOn = InitDebugLog();
+  if (!QueryFileExistence(g_mainLogPath)) {
+    DebugTrace(0, g_mainLogPath, L"[" + className + L"] QueryFileExistence failed, create file!\r\n", true);
+    if (CreateEmptyFile(g_mainLogPath)) {
+      EnsureUnicodeLog(g_mainLogPath);
+    } else {
+      DebugTrace(0, g_mainLogPath, L"[" + className + L"] CreateEmptyFile failed!\r\n", true);
+    }
+  }
+  AppendLogText(L"\r\n");
+  const LocalTime t = Sys().clock->Now();
+  std::wstring banner = FormatStartBanner(t.year, t.month, t.day, t.hour, t.minute, t.second);
+  WriteLogLine(g_mainLogPath, banner);
+  return banner;
+}
+
+void ResetLogFacility() {
+  g_mainLogPath.clear();
+  g_debugLogPath.clear();
+  g_debugOn = false;
+}
+
+}  // namespace quorvel

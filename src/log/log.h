@@ -1,0 +1,48 @@
+// The main log and the optional debug log: UTF-16LE files in the Windows
+// folder, one open-write-close per call so that every line is on disk before
+// the call returns (also just before the machine restarts).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// Longest text one write carries; a longer text is cut to this length, and when
+// it ended in "\r\n" the cut text ends in "\r\n" too, so the next line still
+// starts on a line of its own.
+inline constexpr size_t kMaxLogTextChars = 1023;
+// Longest trace line; longer ones are cut the same way.
+inline constexpr size_t kMaxTraceChars = 4095;
+
+bool InitLogPaths();
+bool InitDebugLog();
+bool QueryFileExistence(const std::wstring& path);
+bool CreateEmptyFile(const std::wstring& path);
+bool EnsureUnicodeLog(const std::wstring& path);
+bool WriteLogLine(const std::wstring& path, const std::wstring& text);
+bool AppendLogText(const std::wstring& text);
+void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify);
+
+const std::wstring& MainLogPath();
+const std::wstring& DebugLogPath();
+bool IsDebugLogOn();
+
+// The usual way to record an event: a notify trace with the text as subject and
+// the routine as source, then the text with "\r\n" as a main-log line.
+void LogEvent(const std::wstring& source, const std::wstring& text);
+// A main-log line with "\r\n" appended, and nothing else.
+void LogLine(const std::wstring& text);
+
+// Log start-up as the main window's construction does it; className is the
+// running display variant's window class. Returns the start banner, which the
+// window keeps to close the run with.
+std::wstring StartLog(const std::wstring& className);
+
+// The start banner for the given local time.
+std::wstring FormatStartBanner(int year, int month, int day, int hour, int minute, int second);
+
+// Forgets the paths and the debug switch, as a new process starts with them.
+void ResetLogFacility();
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// What identifies one version of a file on disk: a file rewritten with other
+// content changes at least one of the two.
+struct FileStamp {
+  uint64_t size = 0;
+  uint64_t lastWrite = 0;  // platform units; only compared for equality
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The file operations the system uses, on Windows paths. Failures set the
+// thread's last error code (see SystemErrors) as the Windows calls do.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // True when the path names an existing file (not a folder).
+  virtual bool Exists(const std::wstring& path) = 0;
+  // Creates every missing folder of the path, then creates or truncates the file.
+  virtual bool CreateEmpty(const std::wstring& path) = 0;
+  // Appends the bytes in one write, creating the file when it is missing.
+  virtual bool Append(const std::wstring& path, std::string_view bytes) = 0;
+  // Reads at most maxBytes from the start of the file.
+  virtual bool ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) = 0;
+  virtual bool ReadAll(const std::wstring& path, std::string& out) = 0;
+  virtual std::optional<FileStamp> Stamp(const std::wstring& path) = 0;
+  virtual bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) = 0;
+  virtual bool Delete(const std::wstring& path) = 0;
+  virtual std::wstring CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::wstring& path) = 0;
+};
+
+}  // namespace quorvel

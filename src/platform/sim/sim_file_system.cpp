@@ -1,0 +1,247 @@
+#include "platform/sim/sim_file_system.h"
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "text/wide_text.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel::sim {
+namespace {
+
+std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
+  std::vector<std::wstring> parts;
+  std::wstring current;
+  for (wchar_t c : rest) {
+    if (c == L'\\' || c == L'/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+// The directory entry of folder whose name equals name ignoring case; the
+// exact spelling wins when both exist.
+std::optional<fs::path> FindEntryNoCase(const fs::path& folder, const std::wstring& name) {
+  std::error_code ec;
+  const fs::path exact = folder / ToUtf8(name);
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (EqualsNoCase(FromUtf8(it->path().filename().string()), name)) return it->path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SimFileSystem::SimFileSystem(fs::path root, SystemErrors& errors) : root_(std::move(root)), errors_(errors) {}
+
+void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
+  std::lock_guard lock(mutex_);
+  mappedDrives_[ToUpperChar(letter)] = std::move(hostFolder);
+}
+
+fs::path SimFileSystem::DriveFolder(wchar_t upperLetter) const {
+  const auto mapped = mappedDrives_.find(upperLetter);
+  if (mapped != mappedDrives_.end()) return mapped->second;
+  return root_ / ToUtf8(std::wstring(1, upperLetter));
+}
+
+std::optional<std::wstring> SimFileSystem::FullPath(const std::wstring& windowsPath) const {
+  std::wstring current;
+  {
+    std::lock_guard lock(mutex_);
+    current = currentFolder_;
+  }
+  std::wstring absolute;
+  if (windowsPath.size() >= 2 && windowsPath[1] == L':') {
+    absolute = windowsPath;
+  } else if (!windowsPath.empty() && (windowsPath[0] == L'\\' || windowsPath[0] == L'/')) {
+    absolute = current.substr(0, 2) + windowsPath;
+  } else {
+    absolute = current + L"\\" + windowsPath;
+  }
+  std::vector<std::wstring> kept;
+  for (auto& part : SplitComponents(std::wstring_view(absolute).substr(2))) {
+    if (part == L".") continue;
+    if (part == L"..") {
+      if (kept.empty()) return std::nullopt;
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  std::wstring out(1, ToUpperChar(absolute[0]));
+  out += L":";
+  for (auto& part : kept) out += L"\\" + part;
+  if (kept.empty()) out += L"\\";
+  return out;
+}
+
+std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath) const {
+  const auto full = FullPath(windowsPath);
+  if (!full) return std::nullopt;
+  fs::path host;
+  {
+    std::lock_guard lock(mutex_);
+    host = DriveFolder((*full)[0]);
+  }
+  bool exists = true;
+  for (auto& part : SplitComponents(std::wstring_view(*full).substr(2))) {
+    if (exists) {
+      if (auto found = FindEntryNoCase(host, part)) {
+        host = *found;
+        continue;
+      }
+      exists = false;
+    }
+    host /= ToUtf8(part);
+  }
+  return host;
+}
+
+std::optional<fs::path> SimFileSystem::ExistingFile(const std::wstring& path) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (host && fs::is_regular_file(*host, ec)) return host;
+  if (host && fs::is_directory(host->parent_path(), ec)) {
+    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorFileNotFound);
+  } else {
+    errors_.SetLastError(kErrorPathNotFound);
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> SimFileSystem::FileInExistingFolder(const std::wstring& path) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host || !fs::is_directory(host->parent_path(), ec)) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return std::nullopt;
+  }
+  if (fs::is_directory(*host, ec)) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return std::nullopt;
+  }
+  return host;
+}
+
+bool SimFileSystem::Exists(const std::wstring& path) { return ExistingFile(path).has_value(); }
+
+bool SimFileSystem::CreateEmpty(const std::wstring& path) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  fs::create_directories(host->parent_path(), ec);
+  std::ofstream out(*host, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorPathNotFound);
+    return false;
+  }
+  return true;
+}
+
+bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
+  const auto host = FileInExistingFolder(path);
+  if (!host) return false;
+  std::ofstream out(*host, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  return true;
+}
+
+bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) {
+  const auto host = ExistingFile(path);
+  if (!host) return false;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  out.assign(maxBytes, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+  out.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+bool SimFileSystem::ReadAll(const std::wstring& path, std::string& out) {
+  const auto host = ExistingFile(path);
+  if (!host) return false;
+  std::error_code ec;
+  const auto size = fs::file_size(*host, ec);
+  return !ec && ReadHead(path, static_cast<size_t>(size), out);
+}
+
+std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
+  const auto host = ExistingFile(path);
+  if (!host) return std::nullopt;
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.size = fs::file_size(*host, ec);
+  stamp.lastWrite = static_cast<uint64_t>(fs::last_write_time(*host, ec).time_since_epoch().count());
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) {
+  const auto source = ExistingFile(from);
+  if (!source) return false;
+  const auto target = FileInExistingFolder(to);
+  if (!target) return false;
+  std::error_code ec;
+  if (failIfExists && fs::exists(*target, ec)) {
+    errors_.SetLastError(80);  // ERROR_FILE_EXISTS
+    return false;
+  }
+  fs::copy_file(*source, *target, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  return true;
+}
+
+bool SimFileSystem::Delete(const std::wstring& path) {
+  const auto host = ExistingFile(path);
+  if (!host) return false;
+  std::error_code ec;
+  fs::remove(*host, ec);
+  if (ec) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  return true;
+}
+
+std::wstring SimFileSystem::CurrentFolder() {
+  std::lock_guard lock(mutex_);
+  return currentFolder_;
+}
+
+bool SimFileSystem::SetCurrentFolder(const std::wstring& path) {
+  const auto full = FullPath(path);
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!full || !host || !fs::is_directory(*host, ec)) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  currentFolder_ = *full;
+  return true;
+}
+
+}  // namespace quorvel::sim

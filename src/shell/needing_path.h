@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "shell/main_window_state.h"
+
+namespace quorvel {
+
+// The program file's folder: the path cut at its last backslash (kept
+// unchanged when it has none).
+std::wstring MediaRootOf(const std::wstring& moduleFileName);
+
+// Media root, Windows and system folders, the catalog paths; makes the media
+// root the current folder.
+void GetAllNeedingPath(MainWindowState& window);
+
+}  // namespace quorvel

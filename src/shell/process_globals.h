@@ -1,0 +1,12 @@
+// Process-wide values of the program.
+#pragma once
+
+namespace quorvel {
+
+// Set when Lib\IgnoreOS.ini lies on the medium: every item suits the running OS.
+extern bool g_bIgnoreOSChecking;
+
+// Back to the values a new process starts with.
+void ResetProcessGlobals();
+
+}  // namespace quorvel

@@ -1,0 +1,239 @@
+#include "text/wide_text.h"
+
+#include <climits>
+#include <cwchar>
+#include <vector>
+
+namespace quorvel {
+
+bool IsWideSpace(wchar_t c) {
+  const auto u = static_cast<uint32_t>(c);
+  if ((u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0) return true;
+  if (u == 0x1680 || (u >= 0x2000 && u <= 0x200A)) return true;
+  return u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000;
+}
+
+wchar_t ToUpperChar(wchar_t c) {
+  const auto u = static_cast<uint32_t>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<wchar_t>(u - 32);
+  if (u < 0x80) return c;
+  // Latin-1 letters, except the division sign.
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<wchar_t>(u - 32);
+  if (u == 0xFF) return static_cast<wchar_t>(0x178);
+  // Latin Extended-A: upper and lower case alternate in pairs.
+  if (u >= 0x100 && u <= 0x17F) {
+    const bool evenIsUpper = (u < 0x138) || (u >= 0x14A && u < 0x178);
+    if (u == 0x130 || u == 0x131 || u == 0x138 || u == 0x149 || u == 0x178 || u == 0x17F) return c;
+    if (evenIsUpper) return (u % 2 == 1) ? static_cast<wchar_t>(u - 1) : c;
+    return (u % 2 == 0) ? static_cast<wchar_t>(u - 1) : c;
+  }
+  // Greek and Cyrillic basic letters.
+  if (u >= 0x3B1 && u <= 0x3CB && u != 0x3C2) return static_cast<wchar_t>(u - 32);
+  if (u >= 0x430 && u <= 0x44F) return static_cast<wchar_t>(u - 32);
+  if (u >= 0x450 && u <= 0x45F) return static_cast<wchar_t>(u - 80);
+  return c;
+}
+
+std::wstring ToUpper(std::wstring_view text) {
+  std::wstring out(text);
+  for (auto& c : out) c = ToUpperChar(c);
+  return out;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ToUpperChar(a[i]) != ToUpperChar(b[i])) return false;
+  }
+  return true;
+}
+
+bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::wstring TrimWhite(std::wstring_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsWideSpace(text[begin])) ++begin;
+  while (end > begin && IsWideSpace(text[end - 1])) --end;
+  return std::wstring(text.substr(begin, end - begin));
+}
+
+int ParseDecimalInt(std::wstring_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsWideSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  long long value = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    value = value * 10 + (text[i] - L'0');
+    if (value > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+namespace {
+
+void AppendUnit(std::string& out, uint32_t unit) {
+  out.push_back(static_cast<char>(unit & 0xFF));
+  out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+}
+
+}  // namespace
+
+std::string ToUtf16LE(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (wchar_t c : text) {
+    const auto u = static_cast<uint32_t>(c);
+    if (u >= 0x10000 && u <= 0x10FFFF) {
+      const uint32_t v = u - 0x10000;
+      AppendUnit(out, 0xD800 + (v >> 10));
+      AppendUnit(out, 0xDC00 + (v & 0x3FF));
+    } else {
+      AppendUnit(out, u & 0xFFFF);
+    }
+  }
+  return out;
+}
+
+std::wstring FromUtf16LE(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint32_t unit = static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8);
+    if constexpr (sizeof(wchar_t) == 2) {
+      out.push_back(static_cast<wchar_t>(unit));
+    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+      const uint32_t low = static_cast<uint8_t>(bytes[i + 2]) | (static_cast<uint8_t>(bytes[i + 3]) << 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+        i += 2;
+      } else {
+        out.push_back(static_cast<wchar_t>(unit));
+      }
+    } else {
+      out.push_back(static_cast<wchar_t>(unit));
+    }
+  }
+  return out;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t u = static_cast<uint32_t>(text[i]);
+    if constexpr (sizeof(wchar_t) == 2) {
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size()) {
+        const auto low = static_cast<uint32_t>(text[i + 1]);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+          ++i;
+        }
+      }
+    }
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::wstring FromUtf8(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    uint32_t u = 0xFFFD;
+    size_t extra = 0;
+    if (b < 0x80) {
+      u = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      u = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      u = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      u = b & 0x07;
+      extra = 3;
+    }
+    ++i;
+    for (size_t k = 0; k < extra; ++k, ++i) {
+      if (i >= bytes.size() || (static_cast<uint8_t>(bytes[i]) & 0xC0) != 0x80) {
+        u = 0xFFFD;
+        break;
+      }
+      u = (u << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
+    }
+    if constexpr (sizeof(wchar_t) == 2) {
+      if (u >= 0x10000) {
+        out.push_back(static_cast<wchar_t>(0xD800 + ((u - 0x10000) >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
+        continue;
+      }
+    }
+    out.push_back(static_cast<wchar_t>(u));
+  }
+  return out;
+}
+
+std::wstring DecodeWindows1252(std::string_view bytes) {
+  // 0x80..0x9F differ from Latin-1; unassigned positions map to themselves, as
+  // MultiByteToWideChar does for code page 1252.
+  static const uint16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::wstring out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto b = static_cast<uint8_t>(ch);
+    out.push_back(static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b));
+  }
+  return out;
+}
+
+std::wstring FormatWV(const wchar_t* format, va_list args) {
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    if (n >= 0 && static_cast<size_t>(n) < buffer.size()) return std::wstring(buffer.data(), static_cast<size_t>(n));
+    if (buffer.size() >= (1u << 22)) return std::wstring();  // a malformed format, not a long text
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+std::wstring FormatW(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::wstring out = FormatWV(format, args);
+  va_end(args);
+  return out;
+}
+
+}  // namespace quorvel

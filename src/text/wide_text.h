@@ -1,0 +1,43 @@
+// Wide-text helpers shared by the core and both platforms, so that the native
+// and the Windows build agree on case, white space, numbers and encodings.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// White space as the Windows C runtime's iswspace sees it (tab, line breaks,
+// blank, and the Unicode space separators).
+bool IsWideSpace(wchar_t c);
+
+wchar_t ToUpperChar(wchar_t c);
+std::wstring ToUpper(std::wstring_view text);
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+bool StartsWith(std::wstring_view text, std::wstring_view prefix);
+
+// Removes IsWideSpace characters from both ends.
+std::wstring TrimWhite(std::wstring_view text);
+
+// Decimal conversion as _wtoi does it: leading white space, an optional sign,
+// then digits up to the first non-digit; no digits give 0. Out-of-range values
+// saturate.
+int ParseDecimalInt(std::wstring_view text);
+
+// UTF-16LE code units as bytes (wchar_t is 32 bits on Linux, 16 on Windows).
+std::string ToUtf16LE(std::wstring_view text);
+std::wstring FromUtf16LE(std::string_view bytes);
+
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view bytes);
+
+std::wstring DecodeWindows1252(std::string_view bytes);
+
+// printf-style formatting into a wstring. Use %ls for wide strings: it means the
+// same with glibc and mingw-w64.
+std::wstring FormatW(const wchar_t* format, ...);
+std::wstring FormatWV(const wchar_t* format, va_list args);
+
+}  // namespace quorvel

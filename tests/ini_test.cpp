@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "ini/ini_cache.h"
+#include "ini/profile.h"
+#include "support/sim_fixture.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+
+std::wstring Read(const IniDocument& doc, const wchar_t* section, const wchar_t* key, size_t buffer = 65536) {
+  return GetProfileValue(&doc, section, key, L"<default>", buffer);
+}
+
+TEST(IniDocumentTest, LookupFollowsTheProfileFunctions) {
+  const IniDocument doc = IniDocument::Parse(
+      L"top=ignored\r\n"
+      L"  [ Items ]  \r\n"
+      L"  Item_Quantity  =  3  \r\n"
+      L"item_quantity=4\r\n"
+      L"; Commented=1\r\n"
+      L"semi=a;b\r\n"
+      L"dq=\"  quoted  \"\r\n"
+      L"sq='single'\r\n"
+      L"mixed=\"half'\r\n"
+      L"inner=a\"b\"\r\n"
+      L"lone=\"\r\n"
+      L"novalue\r\n"
+      L"empty=\r\n"
+      L"eq=a=b\r\n"
+      L"[items]\r\n"
+      L"Second=only in the later section\r\n"
+      L"[Other]\n"
+      L"lf=unix\r"
+      L"cr=old mac\r\n");
+  const struct {
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"ITEMS", L"ITEM_QUANTITY", L"3"},        // case ignored, first occurrence wins
+      {L"Items", L"Commented", L"<default>"},    // a comment line is no key
+      {L"Items", L"semi", L"a;b"},               // the profile reader keeps ";" inside a value
+      {L"Items", L"dq", L"  quoted  "},          // one pair of quotes removed, inner blanks kept
+      {L"Items", L"sq", L"single"},
+      {L"Items", L"mixed", L"\"half'"},          // quotes must match
+      {L"Items", L"inner", L"a\"b\""},
+      {L"Items", L"lone", L"\""},
+      {L"Items", L"novalue", L""},
+      {L"Items", L"empty", L""},
+      {L"Items", L"eq", L"a=b"},
+      {L"Items", L"Second", L"<default>"},       // only the first section of a name is searched
+      {L"Other", L"lf", L"unix"},
+      {L"Other", L"cr", L"old mac"},
+      {L"Missing", L"x", L"<default>"},
+      {L"", L"top", L"<default>"},               // keys before any header belong to no section
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(doc, c.section, c.key), c.expected) << c.section << L"/" << c.key;
+}
+
+TEST(IniDocumentTest, ValuesAreCutToTheBuffer) {
+  const std::wstring longValue(70000, L'v');
+  const IniDocument doc = IniDocument::Parse(L"[S]\r\nk=" + longValue + L"\r\nq=\"abcdef\"\r\n");
+  EXPECT_EQ(Read(doc, L"S", L"k").size(), 65535u);
+  EXPECT_EQ(Read(doc, L"S", L"k", 254).size(), 253u);
+  EXPECT_EQ(Read(doc, L"S", L"q", 4), L"abc");
+}
+
+TEST(IniDocumentTest, ItemSectionNumbersAreThoseItemPercentDFormats) {
+  const IniDocument doc = IniDocument::Parse(L"[Item_3]\n[ITEM_1]\n[Item_01]\n[Item_x]\n[Item_]\n[Item_12]\n");
+  EXPECT_EQ(doc.ItemSectionNumbers(), (std::vector<int>{1, 3, 12}));
+}
+
+class IniFileTest : public SimTest {};
+
+TEST_F(IniFileTest, EncodingsAreRecognisedByTheirMark) {
+  WriteUtf16File(L"D:\\u16.ini", L"[S]\r\nk=\u20ac \u00e9 \u4e2d\r\n");
+  WriteFile(L"D:\\ansi.ini", "[S]\r\nk=\x80 \xe9\r\n");
+  WriteFile(L"D:\\utf8.ini", "\xEF\xBB\xBF[S]\r\nk=\xE2\x82\xAC \xC3\xA9\r\n");
+  EXPECT_EQ(ReadProfileString(L"D:\\u16.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9 \u4e2d");
+  EXPECT_EQ(ReadProfileString(L"D:\\ansi.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9");
+  EXPECT_EQ(ReadProfileString(L"D:\\utf8.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9");
+}
+
+TEST_F(IniFileTest, AFileIsParsedOnceAndAgainWhenItChanges) {
+  WriteFile(L"D:\\Lib\\Omnirun.ini", "[S]\r\nk=1\r\n");
+  const size_t before = IniParseCount();
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(ReadProfileString(L"D:\\LIB\\OMNIRUN.INI", L"S", L"k", L"", 10), L"1");
+  }
+  EXPECT_EQ(IniParseCount() - before, 1u);
+
+  WriteFile(L"D:\\Lib\\Omnirun.ini", "[S]\r\nk=22\r\n");  // another size: seen as changed
+  EXPECT_EQ(ReadProfileString(L"D:\\Lib\\Omnirun.ini", L"S", L"k", L"", 10), L"22");
+  EXPECT_EQ(IniParseCount() - before, 2u);
+
+  machine_->files.Delete(L"D:\\Lib\\Omnirun.ini");
+  EXPECT_EQ(ReadProfileString(L"D:\\Lib\\Omnirun.ini", L"S", L"k", L"gone", 10), L"gone");
+}
+
+}  // namespace
+}  // namespace quorvel

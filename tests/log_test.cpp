@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "log/log.h"
+#include "support/sim_fixture.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+using testing::U16;
+
+const std::wstring kMainLog = L"C:\\Windows\\MvCDProc.log";
+const std::wstring kDebugLog = L"C:\\Windows\\MvDebug.log";
+const std::string kMark = "\xFF\xFE";
+const std::wstring kBanner =
+    L"03/07 09:05:03\t=======================Quorvel(2012/03/07 09:05:03)=======================\r\n";
+
+class LogTest : public SimTest {};
+
+TEST_F(LogTest, FirstRunCreatesTheMainLogWithMarkBlankLineAndBanner) {
+  const std::wstring banner = StartLog(L"CQuorvelDlg");
+  EXPECT_EQ(banner, L"=======================Quorvel(2012/03/07 09:05:03)=======================\r\n");
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"\r\n" + kBanner));
+}
+
+TEST_F(LogTest, LaterRunsAppendToTheSameFile) {
+  StartLog(L"CQuorvelDlg");
+  machine_->clock.Set(LocalTime{2013, 12, 31, 23, 0, 9, 0});
+  ResetLogFacility();
+  StartLog(L"CQuorvelDlg");
+  EXPECT_EQ(ReadFile(kMainLog),
+            kMark + U16(L"\r\n" + kBanner + L"\r\n" +
+                        L"12/31 23:00:09\t=======================Quorvel(2013/12/31 23:00:09)=======================\r\n"));
+}
+
+TEST_F(LogTest, AnEmptyExistingLogReceivesTheMarkBeforeItsFirstLine) {
+  WriteFile(kMainLog, "");
+  InitLogPaths();
+  ASSERT_TRUE(WriteLogLine(kMainLog, L"[X] y\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"03/07 09:05:03\t[X] y\r\n"));
+}
+
+TEST_F(LogTest, ALogWithoutTheMarkGetsNoTimedLinesButAppendedPieces) {
+  WriteFile(kMainLog, "plain");
+  InitLogPaths();
+  EXPECT_FALSE(WriteLogLine(kMainLog, L"[X] y\r\n"));
+  EXPECT_TRUE(AppendLogText(L"\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), "plain" + U16(L"\r\n"));
+}
+
+TEST_F(LogTest, WithoutSwitchNothingReachesTheDebugChannels) {
+  StartLog(L"CQuorvelDlg");
+  LogEvent(L"FirstThreadProc", L"[FirstThreadProc] Sleep wait time!");
+  DebugTrace(5, L"subject", L"Source", false);
+  EXPECT_FALSE(IsDebugLogOn());
+  EXPECT_FALSE(FileExists(kDebugLog));
+  EXPECT_TRUE(machine_->debug.Lines().empty());
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"\r\n" + kBanner + L"03/07 09:05:03\t[FirstThreadProc] Sleep wait time!\r\n"));
+}
+
+TEST_F(LogTest, SwitchFileBesideTheProgramTurnsTheDebugLogOn) {
+  WriteFile(L"D:\\MvLog.ini", "");
+  StartLog(L"CQuorvelHighDlg");
+  LogEvent(L"FirstThreadProc", L"[FirstThreadProc] Sleep wait time!");
+  EXPECT_TRUE(IsDebugLogOn());
+  const std::wstring created =
+      L"[Quorvel][Notify][CQuorvelHighDlg] QueryFileExistence failed, create file!\r\n -> C:\\Windows\\MvCDProc.log\r\n";
+  const std::wstring event = L"[Quorvel][Notify]FirstThreadProc -> [FirstThreadProc] Sleep wait time!\r\n";
+  EXPECT_EQ(ReadFile(kDebugLog), kMark + U16(L"03/07 09:05:03\t" + created + L"03/07 09:05:03\t" + event));
+  EXPECT_EQ(machine_->debug.Lines(), (std::vector<std::wstring>{created, event}));
+}
+
+TEST_F(LogTest, AnExistingDebugLogKeepsTracingWithoutTheSwitchFile) {
+  WriteFile(kDebugLog, "");
+  StartLog(L"CQuorvelDlg");
+  EXPECT_TRUE(IsDebugLogOn());
+  EXPECT_EQ(ReadFile(kDebugLog).substr(0, 2), kMark);
+}
+
+TEST_F(LogTest, ErrorTraceForCodeZeroReportsTheThreadsLastError) {
+  WriteFile(kDebugLog, "");
+  InitLogPaths();
+  ASSERT_TRUE(InitDebugLog());
+  machine_->errors.SetLastError(183);
+  DebugTrace(0, L"CreateMutex", L"InitInstance", false);
+  DebugTrace(2, L"D:\\x.exe", L"CreateNormalProcess", false);
+  EXPECT_EQ(machine_->debug.Lines(),
+            (std::vector<std::wstring>{
+                L"[Quorvel]InitInstance -> CreateMutex error: 183 (0x000000B7) - Cannot create a file when that file "
+                L"already exists.\r\n",
+                L"[Quorvel]CreateNormalProcess -> D:\\x.exe error: 2 (0x00000002) - The system cannot find the file "
+                L"specified.\r\n"}));
+}
+
+TEST_F(LogTest, MainLogThatCannotBeCreatedStillTakesAppendedPieces) {
+  std::filesystem::remove_all(root_ / "C" / "Windows");
+  std::filesystem::create_directories(root_ / "C" / "Windows" / "MvCDProc.log");  // a folder in the way
+  StartLog(L"CQuorvelDlg");
+  EXPECT_FALSE(WriteLogLine(kMainLog, L"x\r\n"));
+  EXPECT_FALSE(AppendLogText(L"x"));
+}
+
+TEST_F(LogTest, LongTextsAreCutAndKeepTheirLineEnd) {
+  InitLogPaths();
+  const std::wstring body(2000, L'a');
+  EXPECT_FALSE(WriteLogLine(kMainLog, body + L"\r\n"));  // a timed line never creates the file
+  CreateEmptyFile(kMainLog);
+  ASSERT_TRUE(WriteLogLine(kMainLog, body + L"\r\n"));
+  ASSERT_TRUE(AppendLogText(body));
+  const std::wstring expected = L"03/07 09:05:03\t" + std::wstring(1021, L'a') + L"\r\n" + std::wstring(1023, L'a');
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(expected));
+}
+
+TEST_F(LogTest, TwoThreadsNeverMixWithinALine) {
+  StartLog(L"CQuorvelDlg");
+  constexpr int kLines = 300;
+  auto writer = [](wchar_t letter) {
+    const std::wstring text = L"[" + std::wstring(1, letter) + L"] " + std::wstring(200, letter);
+    for (int i = 0; i < kLines; ++i) {
+      WriteLogLine(MainLogPath(), text + L"\r\n");
+      AppendLogText(L"[" + std::wstring(1, letter) + L"] piece\r\n");
+    }
+  };
+  std::thread a(writer, L'a');
+  std::thread b(writer, L'b');
+  a.join();
+  b.join();
+
+  const std::wstring text = FromUtf16LE(ReadFile(kMainLog).substr(2));
+  size_t lines = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(L"\r\n", start);
+    ASSERT_NE(end, std::wstring::npos);
+    const std::wstring line = text.substr(start, end - start);
+    start = end + 2;
+    if (line.empty() || line.find(L"Quorvel(") != std::wstring::npos) continue;
+    const size_t open = line.find(L'[');
+    ASSERT_NE(open, std::wstring::npos) << "line without a source";
+    const wchar_t letter = line[open + 1];
+    const std::wstring rest = line.substr(open + 4);
+    EXPECT_TRUE(rest == L"piece" || rest == std::wstring(200, letter)) << "mixed line";
+    ++lines;
+  }
+  EXPECT_EQ(lines, 4u * kLines);
+}
+
+}  // namespace
+}  // namespace quorvel

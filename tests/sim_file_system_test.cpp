@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "support/sim_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+
+class SimFileSystemTest : public SimTest {};
+
+TEST_F(SimFileSystemTest, WindowsPathsLandUnderTheirDriveFolder) {
+  ASSERT_TRUE(machine_->files.CreateEmpty(L"C:\\Windows\\MvCDProc.log"));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "C" / "Windows" / "MvCDProc.log"));
+}
+
+TEST_F(SimFileSystemTest, ExistingNamesAreFoundWithoutRegardToCase) {
+  WriteFile(L"D:\\Lib\\Omnirun.ini", "x");
+  EXPECT_TRUE(machine_->files.Exists(L"D:\\LIB\\OMNIRUN.INI"));
+  EXPECT_TRUE(machine_->files.Exists(L"d:/lib/omnirun.ini"));
+  ASSERT_TRUE(machine_->files.Append(L"D:\\lib\\OMNIRUN.INI", "y"));
+  EXPECT_EQ(ReadFile(L"D:\\Lib\\Omnirun.ini"), "xy");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "D" / "lib"));  // no second folder was made
+}
+
+TEST_F(SimFileSystemTest, MappedDriveAndRelativePathsResolve) {
+  const auto medium = root_ / "medium";
+  std::filesystem::create_directories(medium / "Lib");
+  machine_->files.MapDrive(L'e', medium);
+  ASSERT_TRUE(machine_->files.SetCurrentFolder(L"E:\\Lib"));
+  ASSERT_TRUE(machine_->files.Append(L"..\\I386.txt", "a"));
+  EXPECT_TRUE(std::filesystem::exists(medium / "I386.txt"));
+  ASSERT_TRUE(machine_->files.Append(L"\\root.txt", "a"));
+  EXPECT_TRUE(std::filesystem::exists(medium / "root.txt"));
+  EXPECT_EQ(machine_->files.CurrentFolder(), L"E:\\Lib");
+}
+
+TEST_F(SimFileSystemTest, MissingFilesAndFoldersGiveTheWindowsErrors) {
+  EXPECT_FALSE(machine_->files.Exists(L"C:\\Windows\\none.log"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorFileNotFound);
+  EXPECT_FALSE(machine_->files.Append(L"C:\\Nowhere\\x.log", "a"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorPathNotFound);
+  EXPECT_FALSE(machine_->files.Exists(L"C:\\Windows"));  // a folder is not a file
+  EXPECT_FALSE(machine_->files.SetCurrentFolder(L"C:\\Nowhere"));
+}
+
+TEST_F(SimFileSystemTest, CreateEmptyMakesFoldersAndTruncates) {
+  WriteFile(L"C:\\a\\b\\c.txt", "old");
+  ASSERT_TRUE(machine_->files.CreateEmpty(L"C:\\a\\b\\c.txt"));
+  EXPECT_EQ(ReadFile(L"C:\\a\\b\\c.txt"), "");
+  ASSERT_TRUE(machine_->files.CreateEmpty(L"C:\\x\\y\\z.txt"));
+  EXPECT_TRUE(FileExists(L"C:\\X\\Y\\Z.TXT"));
+}
+
+TEST(SimClockTest, SleepAdvancesLocalTimeAcrossMidnightAtOnce) {
+  sim::SimClock clock(LocalTime{2012, 2, 29, 23, 59, 59, 500});
+  clock.Sleep(600);
+  const LocalTime t = clock.Now();
+  EXPECT_EQ(t.year, 2012);
+  EXPECT_EQ(t.month, 3);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.second, 0);
+  EXPECT_EQ(t.milliseconds, 100);
+  EXPECT_EQ(clock.TickCount(), 600u);
+  EXPECT_EQ(clock.TotalSleptMilliseconds(), 600u);
+}
+
+}  // namespace
+}  // namespace quorvel

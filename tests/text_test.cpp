@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+TEST(WideText, ParseDecimalIntReadsLeadingDigitsLikeWtoi) {
+  const struct {
+    const wchar_t* text;
+    int expected;
+  } cases[] = {{L"5", 5}, {L"5s", 5}, {L"abc", 0}, {L"", 0}, {L"  -12x", -12}, {L"+7", 7},
+               {L"99999999999", 2147483647}, {L"-99999999999", -2147483647 - 1}};
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.expected) << c.text;
+}
+
+TEST(WideText, UpperCaseCoversAsciiAndLatinLetters) {
+  EXPECT_EQ(ToUpper(L"model-a \u00e9\u00ff\u0101\u013a"), L"MODEL-A \u00c9\u0178\u0100\u0139");
+  EXPECT_EQ(ToUpper(L"\u00f7\u00df"), L"\u00f7\u00df");  // no single upper-case form
+  EXPECT_TRUE(EqualsNoCase(L"Item_Quantity", L"ITEM_QUANTITY"));
+  EXPECT_FALSE(EqualsNoCase(L"Item", L"Items"));
+}
+
+TEST(WideText, TrimWhiteRemovesTabsAndUnicodeSpaces) {
+  EXPECT_EQ(TrimWhite(L"\t a b \u3000\r\n"), L"a b");
+  EXPECT_EQ(TrimWhite(L" \t "), L"");
+}
+
+TEST(WideText, Utf16RoundTripKeepsCharactersBeyondTheBasicPlane) {
+  const std::wstring text = L"A\u00e9\u20ac\U0001F600";
+  const std::string bytes = ToUtf16LE(text);
+  EXPECT_EQ(bytes.size(), 10u);  // the last character takes a surrogate pair
+  EXPECT_EQ(bytes.substr(0, 2), std::string("A\0", 2));
+  EXPECT_EQ(FromUtf16LE(bytes), text);
+  EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+}
+
+TEST(WideText, Windows1252MapsItsOwnUpperHalf) {
+  EXPECT_EQ(DecodeWindows1252("\x80\x9f\xe9"), L"\u20ac\u0178\u00e9");
+}
+
+TEST(WideText, FormatHandlesWideStringsAndLongOutput) {
+  EXPECT_EQ(FormatW(L"[%ls] %d", L"x", 5), L"[x] 5");
+  const std::wstring longText(5000, L'z');
+  EXPECT_EQ(FormatW(L"%ls!", longText.c_str()).size(), 5001u);
+}
+
+}  // namespace
+}  // namespace quorvel

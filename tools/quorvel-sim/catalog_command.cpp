@@ -1,0 +1,165 @@
+#include "catalog_command.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <unistd.h>
+
+#include "catalog/catalog_loader.h"
+#include "catalog/software_catalog.h"
+#include "catalog/value_rule.h"
+#include "ini/ini_cache.h"
+#include "log/log.h"
+#include "platform/sim/sim_machine.h"
+#include "shell/needing_path.h"
+#include "shell/window_construction.h"
+#include "text/wide_text.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel::sim_tool {
+namespace {
+
+struct Options {
+  fs::path medium;
+  fs::path root;
+  std::optional<std::wstring> model;
+  bool is64 = true;
+  std::wstring language = L"0409";
+  std::wstring osVersion = L"WNT_6.1_PROFESSIONAL";
+};
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (i + 1 >= args.size()) {
+      std::fprintf(stderr, "quorvel-sim: %s needs a value\n", name.c_str());
+      return false;
+    }
+    const std::string value = args[++i];
+    if (name == "--medium") {
+      options.medium = value;
+    } else if (name == "--root") {
+      options.root = value;
+    } else if (name == "--model") {
+      options.model = FromUtf8(value);
+    } else if (name == "--bits" && (value == "32" || value == "64")) {
+      options.is64 = value == "64";
+    } else if (name == "--lang") {
+      options.language = FromUtf8(value);
+    } else if (name == "--os") {
+      options.osVersion = FromUtf8(value);
+    } else {
+      std::fprintf(stderr, "quorvel-sim: unknown option or value: %s %s\n", name.c_str(), value.c_str());
+      return false;
+    }
+  }
+  if (options.medium.empty()) {
+    std::fputs("quorvel-sim: --medium DIR is required\n", stderr);
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(options.medium / "Lib" / "Omnirun.ini", ec)) {
+    std::fprintf(stderr, "quorvel-sim: %s holds no Lib/Omnirun.ini\n", options.medium.string().c_str());
+    return false;
+  }
+  if (options.root.empty()) {
+    options.root = fs::temp_directory_path() / ("quorvel-sim-" + std::to_string(getpid()));
+  }
+  return true;
+}
+
+const wchar_t* TypeName(int type) {
+  switch (type) {
+    case kTypeDriver: return L"driver";
+    case kTypeRecommendedApplication: return L"recommended";
+    case kTypeOptionalApplication: return L"optional";
+    case kTypeHotfix: return L"hotfix";
+    default: return L"wrong item";
+  }
+}
+
+void Print(const std::wstring& text) { std::fputs(ToUtf8(text).c_str(), stdout); }
+
+void PrintItem(const CItem& item) {
+  Print(FormatW(L"  Item_%-4d %-12ls %-40ls %ls\n", item.GetItemNo(), TypeName(item.GetType()),
+                item.GetTitle().c_str(), item.GetDisplayVersion().c_str()));
+  for (const CHW_ID* id = item.GetHWIDList(); id != nullptr; id = id->m_pNext.get()) {
+    Print(FormatW(L"             hardware %d: %ls\n", id->m_nIndex, id->m_sHWID.c_str()));
+  }
+}
+
+void PrintCatalog(const MainWindowState& window) {
+  Print(FormatW(L"model %ls, %ls, %d-bit, language %ls (tag %ls), OS tag %ls\n", window.m_strDMIModel.c_str(),
+                window.m_szOSVersion.c_str(), window.m_bIs64BitOS ? 64 : 32, window.m_szUILanguageCode.c_str(),
+                window.m_szOSLanguageTag.c_str(), window.m_szOSTag.c_str()));
+  Print(FormatW(L"%zu of %d catalog items suit this model and word size\n", window.m_items.Size(),
+                window.m_nItemQuantity));
+  std::map<std::wstring, bool> listed;
+  for (const CCatalog* catalog = window.m_pCatalogList.get(); catalog != nullptr; catalog = catalog->GetNext()) {
+    Print(L"\n[" + catalog->GetName() + L"]\n");
+    for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+      if (item->GetCatalog() != catalog->GetName()) continue;
+      PrintItem(*item);
+      listed[std::to_wstring(item->GetItemNo())] = true;
+    }
+  }
+  bool header = false;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    if (listed.count(std::to_wstring(item->GetItemNo()))) continue;
+    if (!header) Print(L"\n[no software catalog: never listed]\n");
+    header = true;
+    PrintItem(*item);
+  }
+}
+
+// The simulated clock starts at the host's time, so log lines of successive
+// runs read like those of a real machine.
+LocalTime HostLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+}  // namespace
+
+int RunCatalogCommand(const std::vector<std::string>& args) {
+  Options options;
+  if (!ParseOptions(args, options)) return 2;
+  std::error_code ec;
+  fs::create_directories(options.root / "C" / "Windows", ec);
+
+  sim::SimMachine machine(options.root);
+  machine.clock.Set(HostLocalTime());
+  machine.files.MapDrive(L'D', fs::absolute(options.medium));
+  ScopedPlatform platform(machine.platform());
+
+  MainWindowState window(ChooseDisplayVariant(machine.system.screen.dpiX, machine.system.screen.dpiY,
+                                              machine.system.screen.width, machine.system.screen.height));
+  ConstructMainWindow(window);
+  GetAllNeedingPath(window);
+  window.m_szOSVersion = options.osVersion;
+  window.m_bIs64BitOS = options.is64;
+  window.m_szUILanguageCode = options.language;
+  if (options.model) {
+    window.m_strDMIModel = *options.model;
+  } else {
+    const auto catalog = LoadIniFile(window.m_szCatalogFilePath);
+    std::vector<std::wstring> models;
+    SplitByDelimiter(models, ToUpper(ReadCatalogValue(catalog.get(), L"Driver_CD", L"Model")), L',');
+    window.m_strDMIModel = models.front();
+  }
+  GetAllItem(window);
+  GetCatalogItem(window);
+  WriteLogLine(MainLogPath(), window.m_sStartBanner);
+  AppendLogText(L"\r\n");
+
+  PrintCatalog(window);
+  Print(L"\nmain log: " + FromUtf8((options.root / "C" / "Windows" / "MvCDProc.log").string()) + L"\n");
+  return 0;
+}
+
+}  // namespace quorvel::sim_tool

@@ -1,0 +1,42 @@
+// quorvel-sim: runs the installer's core against a simulated machine, so a
+// catalog author can see what a medium offers without a Windows machine.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalog_command.h"
+
+namespace {
+
+void PrintUsage(FILE* out) {
+  std::fputs(
+      "usage: quorvel-sim catalog --medium DIR [--root DIR] [--model NAME] [--bits 32|64]\n"
+      "                           [--lang HEX4] [--os WNT_x.y_EDITION]\n"
+      "\n"
+      "  catalog   load the medium's catalog as the program does at start and list the items\n"
+      "            that this machine would be offered, grouped by software catalog\n"
+      "\n"
+      "  --medium  folder holding the program's medium (Lib\\Omnirun.ini, ...); it is drive D:\n"
+      "  --root    folder for the simulated drives (logs land in ROOT/C/Windows); default: a new\n"
+      "            temporary folder\n"
+      "  --model   baseboard model; default: the first model the medium names\n"
+      "  --bits    word size of Windows; default 64\n"
+      "  --lang    user-interface language identifier; default 0409\n"
+      "  --os      OS version string; default WNT_6.1_PROFESSIONAL\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    PrintUsage(args.empty() ? stderr : stdout);
+    return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
+  std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
+  PrintUsage(stderr);
+  return 2;
+}
