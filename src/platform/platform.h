@@ -5,9 +5,14 @@
 
 #include "platform/clock.h"
 #include "platform/debug_output.h"
+#include "platform/devices.h"
 #include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/registry.h"
 #include "platform/system_errors.h"
 #include "platform/system_info.h"
+#include "platform/view.h"
+#include "platform/wmi.h"
 
 namespace quorvel {
 
@@ -17,6 +22,11 @@ struct Platform {
   DebugOutput* debug = nullptr;
   SystemErrors* errors = nullptr;
   SystemInfo* system = nullptr;
+  Registry* registry = nullptr;
+  Processes* processes = nullptr;
+  Devices* devices = nullptr;
+  Wmi* wmi = nullptr;
+  View* view = nullptr;
 };
 
 // The installed platform. Calling it before InstallPlatform is a programming

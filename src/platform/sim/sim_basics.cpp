@@ -53,4 +53,75 @@ std::optional<std::wstring> SimSystemInfo::ModuleFileName() {
 
 std::wstring SimSystemInfo::DecodeAnsi(std::string_view bytes) { return DecodeWindows1252(bytes); }
 
+std::optional<OsVersionRecord> SimSystemInfo::OsVersion(bool extended) {
+  if (versionCallFails || (extended && extendedRecordFails)) {
+    if (errors != nullptr) errors->SetLastError(kErrorInvalidParameter);
+    return std::nullopt;
+  }
+  OsVersionRecord record = version;
+  if (!extended) {
+    // The plain record has no service pack numbers, suite mask or product type.
+    record.servicePackMajor = 0;
+    record.servicePackMinor = 0;
+    record.suiteMask = 0;
+    record.productType = 0;
+  }
+  return record;
+}
+
+std::optional<uint32_t> SimSystemInfo::GetProductInfo(uint32_t, uint32_t, uint32_t, uint32_t) { return edition; }
+
+BaseBoardQuery SimWmi::QueryBaseBoardProduct() {
+  std::lock_guard lock(mutex_);
+  BaseBoardQuery query;
+  query.coInitialize = 1;  // S_FALSE: the program has COM up already
+  query.coInitializeSecurity = attempts == 0 ? 0 : static_cast<int32_t>(0x80010119);  // RPC_E_TOO_LATE
+  ++attempts;
+  if (attempts <= failuresBeforeSuccess) {
+    query.failedStep = WmiStep::kNext;
+    query.failure = 1;  // WBEM_S_FALSE: no object came back
+    return query;
+  }
+  query.product = product;
+  return query;
+}
+
+int SimView::ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) {
+  std::lock_guard lock(mutex_);
+  boxes_.push_back(Box{text, caption, type});
+  if (!answers_.empty()) {
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  return (type & 0xF) == kMbYesNo ? kIdYes : kIdOk;
+}
+
+void SimView::PostQuitMessage(int exitCode) {
+  std::lock_guard lock(mutex_);
+  quitCode_ = exitCode;
+}
+
+std::vector<SimView::Box> SimView::Boxes() const {
+  std::lock_guard lock(mutex_);
+  return boxes_;
+}
+
+std::vector<std::wstring> SimView::BoxTexts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::wstring> texts;
+  for (const auto& box : boxes_) texts.push_back(box.text);
+  return texts;
+}
+
+std::optional<int> SimView::QuitCode() const {
+  std::lock_guard lock(mutex_);
+  return quitCode_;
+}
+
+void SimView::QueueAnswer(int answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(answer);
+}
+
 }  // namespace quorvel::sim

@@ -2,14 +2,19 @@
 // the system reports about itself.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/debug_output.h"
 #include "platform/system_errors.h"
 #include "platform/system_info.h"
+#include "platform/view.h"
+#include "platform/wmi.h"
 
 namespace quorvel::sim {
 
@@ -40,6 +45,25 @@ class SimSystemInfo final : public SystemInfo {
   std::wstring TempFolder() override { return tempFolder; }
   ScreenInfo Screen() override { return screen; }
   std::wstring DecodeAnsi(std::string_view bytes) override;
+  std::optional<OsVersionRecord> OsVersion(bool extended) override;
+  std::optional<bool> IsWow64Process() override { return wow64; }
+  std::optional<uint32_t> GetProductInfo(uint32_t major, uint32_t minor, uint32_t spMajor, uint32_t spMinor) override;
+  std::optional<uint16_t> NativeProcessorArchitecture() override { return nativeArchitecture; }
+  std::optional<uint16_t> UserDefaultUILanguage() override { return uiLanguage; }
+  uint16_t SystemDefaultLangID() override { return systemLanguage; }
+  int GetSystemMetrics(int index) override { return metrics.count(index) ? 1 : 0; }
+
+  // A plain Windows 7 Professional SP1, 64-bit, English, unless a profile or a
+  // test says otherwise.
+  OsVersionRecord version{6, 1, 7601, 2, L"Service Pack 1", 1, 0, 0x100, 1};
+  bool versionCallFails = false;      // GetVersionExW fails with either record
+  bool extendedRecordFails = false;   // only the extended record is refused
+  std::optional<bool> wow64 = true;   // empty: the function is missing
+  std::optional<uint32_t> edition = 0x30;  // empty: GetProductInfo returns false
+  std::optional<uint16_t> nativeArchitecture = kProcessorArchitectureAmd64;
+  std::optional<uint16_t> uiLanguage = 0x0409;
+  uint16_t systemLanguage = 0x0409;
+  std::set<int> metrics;              // the system metrics that are non-zero
 
   // Empty: the module path cannot be read.
   std::wstring moduleFileName = L"D:\\Quorvel.exe";
@@ -48,6 +72,69 @@ class SimSystemInfo final : public SystemInfo {
   std::wstring tempFolder = L"C:\\Windows\\Temp\\";
   ScreenInfo screen{1366, 768, 96, 96};
   SystemErrors* errors = nullptr;
+};
+
+// WMI answers with the board's product name after a number of failed attempts.
+class SimWmi final : public Wmi {
+ public:
+  BaseBoardQuery QueryBaseBoardProduct() override;
+
+  std::wstring product = L"Base Board";
+  int failuresBeforeSuccess = 0;
+  int attempts = 0;
+
+ private:
+  std::mutex mutex_;
+};
+
+// Records what the window was asked to show; message boxes are answered from
+// a queue of scripted answers (OK, or Yes for a Yes/No box, when it is empty).
+class SimView final : public View {
+ public:
+  struct Box {
+    std::wstring text;
+    std::wstring caption;
+    uint32_t type;
+  };
+  int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) override;
+  void PostQuitMessage(int exitCode) override;
+
+  std::vector<Box> Boxes() const;
+  std::vector<std::wstring> BoxTexts() const;
+  std::optional<int> QuitCode() const;
+  void QueueAnswer(int answer);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Box> boxes_;
+  std::deque<int> answers_;
+  std::optional<int> quitCode_;
+};
+
+}  // namespace quorvel::sim
+
+#include "platform/devices.h"
+
+namespace quorvel::sim {
+
+// The present devices, in enumeration order, as a profile or a test sets them.
+class SimDevices final : public Devices {
+ public:
+  bool EnumeratePresent(std::vector<PresentDevice>& out) override {
+    std::lock_guard lock(mutex_);
+    out = devices;
+    return available;
+  }
+  void Set(std::vector<PresentDevice> list) {
+    std::lock_guard lock(mutex_);
+    devices = std::move(list);
+  }
+
+  std::vector<PresentDevice> devices;
+  bool available = true;  // false: the device set cannot be had
+
+ private:
+  std::mutex mutex_;
 };
 
 }  // namespace quorvel::sim

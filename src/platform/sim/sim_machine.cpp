@@ -2,13 +2,18 @@
 
 namespace quorvel::sim {
 
-SimMachine::SimMachine(const std::filesystem::path& root) : files(root, errors) {
+SimMachine::SimMachine(const std::filesystem::path& root) : files(root, errors), processes(files, clock, errors) {
   system.errors = &errors;
   platform_.files = &files;
   platform_.clock = &clock;
   platform_.debug = &debug;
   platform_.errors = &errors;
   platform_.system = &system;
+  platform_.registry = &registry;
+  platform_.processes = &processes;
+  platform_.devices = &devices;
+  platform_.wmi = &wmi;
+  platform_.view = &view;
 }
 
 }  // namespace quorvel::sim

@@ -8,6 +8,8 @@
 #include "platform/sim/sim_basics.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_processes.h"
+#include "platform/sim/sim_registry.h"
 
 namespace quorvel::sim {
 
@@ -25,6 +27,11 @@ class SimMachine {
   SimClock clock;
   SimDebugOutput debug;
   SimSystemInfo system;
+  SimRegistry registry;
+  SimProcesses processes;
+  SimDevices devices;
+  SimWmi wmi;
+  SimView view;
 
  private:
   Platform platform_;

@@ -28,6 +28,13 @@ class Win32SystemInfo final : public SystemInfo {
   std::wstring TempFolder() override;
   ScreenInfo Screen() override;
   std::wstring DecodeAnsi(std::string_view bytes) override;
+  std::optional<OsVersionRecord> OsVersion(bool extended) override;
+  std::optional<bool> IsWow64Process() override;
+  std::optional<uint32_t> GetProductInfo(uint32_t major, uint32_t minor, uint32_t spMajor, uint32_t spMinor) override;
+  std::optional<uint16_t> NativeProcessorArchitecture() override;
+  std::optional<uint16_t> UserDefaultUILanguage() override;
+  uint16_t SystemDefaultLangID() override;
+  int GetSystemMetrics(int index) override;
 };
 
 }  // namespace quorvel::win32

@@ -1,0 +1,80 @@
+// Programs of a simulated machine: what each does when started is looked up in
+// a table by its full Windows path. Waiting costs virtual time only.
+//
+// The medium's starter and shell programs (MvStart.exe, MvStar64.exe,
+// MvShell.exe) behave as on Windows: the starter runs the shell with the rest
+// of its command line, the shell runs its quoted program with the parameters
+// that follow and waits; the chain ends as the program at its end does.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/processes.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_file_system.h"
+#include "platform/system_errors.h"
+
+namespace quorvel::sim {
+
+struct SimProgram {
+  uint32_t exitCode = 0;
+  uint32_t durationMs = 0;
+  // CreateProcess fails with this error instead of starting (0: it starts).
+  uint32_t startError = 0;
+  // Runs when the program starts, with the command line it was given; lets an
+  // installer change the machine.
+  std::function<void(const std::wstring& commandLine)> onRun;
+};
+
+class SimProcesses final : public Processes {
+ public:
+  SimProcesses(SimFileSystem& files, SimClock& clock, SystemErrors& errors);
+
+  bool Create(const ProcessStart& start, ProcessHandle* process, uint32_t* processId) override;
+  uint32_t Wait(ProcessHandle process, uint32_t milliseconds) override;
+  bool ExitCode(ProcessHandle process, uint32_t* code) override;
+  void Close(ProcessHandle process) override;
+
+  // Describes the program at a Windows path (relative paths resolve against
+  // the current folder, as CreateProcess does).
+  void SetProgram(const std::wstring& windowsPath, SimProgram program);
+
+  // Every successful start, in order, as the program received it.
+  struct Run {
+    std::wstring program;      // full Windows path
+    std::wstring commandLine;  // as passed to CreateProcess (or by the shell)
+    uint32_t creationFlags = 0;
+  };
+  std::vector<Run> Runs() const;
+  size_t OpenHandles() const;
+
+ private:
+  struct Running {
+    uint32_t processId;
+    uint32_t remainingMs;
+    uint32_t exitCode;
+  };
+  // Resolves what starting this program means; false with the CreateProcess error.
+  bool Launch(const std::wstring& program, const std::wstring& commandLine, uint32_t flags, uint32_t depth,
+              uint32_t& exitCode, uint32_t& durationMs, uint32_t& error);
+
+  SimFileSystem& files_;
+  SimClock& clock_;
+  SystemErrors& errors_;
+  mutable std::mutex mutex_;
+  std::map<std::wstring, SimProgram> programs_;  // by upper-cased full path
+  std::map<ProcessHandle, Running> running_;
+  std::vector<Run> runs_;
+  ProcessHandle nextHandle_ = 0x400;
+  uint32_t nextProcessId_ = 0x1000;
+};
+
+// The first token of a command line (quoted or up to the first blank) and the
+// rest after the blanks that follow it.
+void SplitFirstToken(const std::wstring& commandLine, std::wstring& first, std::wstring& rest);
+
+}  // namespace quorvel::sim

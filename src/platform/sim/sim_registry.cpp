@@ -1,0 +1,282 @@
+#include "platform/sim/sim_registry.h"
+
+#include <algorithm>
+
+#include "platform/system_errors.h"
+#include "text/wide_text.h"
+
+namespace quorvel::sim {
+namespace {
+
+constexpr uint32_t kErrorKeyDeleted = 1018;
+constexpr uint32_t kWriteRights = 0x0002 | 0x0004 | 0x00010000 | 0x00040000 | 0x00080000;  // set, create, delete, DAC, owner
+
+std::vector<std::wstring> SplitPath(const std::wstring& path) {
+  std::vector<std::wstring> parts;
+  std::wstring current;
+  for (wchar_t c : path) {
+    if (c == L'\\') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+std::wstring JoinPath(const std::vector<std::wstring>& parts) {
+  std::wstring out;
+  for (const auto& part : parts) out += (out.empty() ? L"" : L"\\") + part;
+  return out;
+}
+
+std::string TextBytes(const std::wstring& text) { return ToUtf16LE(text) + std::string(2, '\0'); }
+
+}  // namespace
+
+SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
+  for (const auto& child : children) {
+    if (EqualsNoCase(child->name, childName)) return child.get();
+  }
+  return nullptr;
+}
+
+SimRegistry::Value* SimRegistry::Node::FindValue(const std::wstring& valueName) {
+  for (auto& [valueKey, value] : values) {
+    if (EqualsNoCase(valueKey, valueName)) return &value;
+  }
+  return nullptr;
+}
+
+SimRegistry::Node& SimRegistry::RootNode(RegRoot root) {
+  return root == RegRoot::LocalMachine ? localMachine_ : currentUser_;
+}
+
+const SimRegistry::Node& SimRegistry::RootNode(RegRoot root) const {
+  return root == RegRoot::LocalMachine ? localMachine_ : currentUser_;
+}
+
+std::vector<std::wstring> SimRegistry::Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const {
+  std::vector<std::wstring> parts = SplitPath(subKey);
+  const bool wants64 = (access & kKeyWow64_64Key) != 0 && (access & kKeyWow64_32Key) == 0;
+  const bool redirected = is64BitWindows && !wants64 && root == RegRoot::LocalMachine && !parts.empty() &&
+                          EqualsNoCase(parts[0], L"SOFTWARE") &&
+                          !(parts.size() > 1 && EqualsNoCase(parts[1], L"Wow6432Node"));
+  if (redirected) parts.insert(parts.begin() + 1, L"Wow6432Node");
+  return parts;
+}
+
+std::wstring SimRegistry::PhysicalPath(RegRoot root, const std::wstring& subKey, uint32_t access) const {
+  return JoinPath(Resolve(root, subKey, access));
+}
+
+SimRegistry::Node* SimRegistry::Find(RegRoot root, const std::vector<std::wstring>& path) const {
+  const Node* node = &RootNode(root);
+  for (const auto& part : path) {
+    node = node->Child(part);
+    if (node == nullptr) return nullptr;
+  }
+  return const_cast<Node*>(node);
+}
+
+SimRegistry::Node& SimRegistry::Make(RegRoot root, const std::vector<std::wstring>& path) {
+  Node* node = &RootNode(root);
+  for (const auto& part : path) {
+    Node* child = node->Child(part);
+    if (child == nullptr) {
+      node->children.push_back(std::make_unique<Node>());
+      child = node->children.back().get();
+      child->name = part;
+    }
+    node = child;
+  }
+  return *node;
+}
+
+SimRegistry::Node* SimRegistry::FindOpen(RegHandle key) {
+  const auto it = open_.find(key);
+  return it == open_.end() ? nullptr : Find(it->second.root, it->second.path);
+}
+
+uint32_t SimRegistry::OpenKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) {
+  std::lock_guard lock(mutex_);
+  const auto path = Resolve(root, subKey, access);
+  const Node* node = Find(root, path);
+  if (node == nullptr) return kErrorFileNotFound;
+  const bool writable = (access & kWriteRights) != 0;
+  if (writable && node->readOnly) return kErrorAccessDenied;
+  *key = nextHandle_++;
+  open_[*key] = OpenKeyState{root, path, writable};
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::CreateKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) {
+  std::lock_guard lock(mutex_);
+  const auto path = Resolve(root, subKey, access);
+  if (const Node* existing = Find(root, path); existing != nullptr && existing->readOnly) return kErrorAccessDenied;
+  Make(root, path);
+  *key = nextHandle_++;
+  open_[*key] = OpenKeyState{root, path, (access & kWriteRights) != 0};
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::CloseKey(RegHandle key) {
+  std::lock_guard lock(mutex_);
+  return open_.erase(key) ? kErrorSuccess : kErrorInvalidHandle;
+}
+
+uint32_t SimRegistry::QueryValue(RegHandle key, const std::wstring& name, size_t maxBytes, uint32_t* type,
+                                 std::string* data) {
+  std::lock_guard lock(mutex_);
+  if (!open_.count(key)) return kErrorInvalidHandle;
+  Node* node = FindOpen(key);
+  if (node == nullptr) return kErrorKeyDeleted;
+  const Value* value = node->FindValue(name);
+  if (value == nullptr) return kErrorFileNotFound;
+  if (type != nullptr) *type = value->type;
+  if (value->data.size() > maxBytes) {
+    if (data != nullptr) data->clear();
+    return kErrorMoreData;
+  }
+  if (data != nullptr) *data = value->data;
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::SetValue(RegHandle key, const std::wstring& name, uint32_t type, const std::string& data) {
+  std::lock_guard lock(mutex_);
+  const auto it = open_.find(key);
+  if (it == open_.end()) return kErrorInvalidHandle;
+  if (!it->second.writable) return kErrorAccessDenied;
+  Node* node = FindOpen(key);
+  if (node == nullptr) return kErrorKeyDeleted;
+  if (Value* value = node->FindValue(name)) {
+    *value = Value{type, data};
+  } else {
+    node->values.emplace_back(name, Value{type, data});
+  }
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::DeleteValue(RegHandle key, const std::wstring& name) {
+  std::lock_guard lock(mutex_);
+  const auto it = open_.find(key);
+  if (it == open_.end()) return kErrorInvalidHandle;
+  if (!it->second.writable) return kErrorAccessDenied;
+  Node* node = FindOpen(key);
+  if (node == nullptr) return kErrorKeyDeleted;
+  const auto found = std::find_if(node->values.begin(), node->values.end(),
+                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
+  if (found == node->values.end()) return kErrorFileNotFound;
+  node->values.erase(found);
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::DeleteKey(RegRoot root, const std::wstring& subKey, uint32_t access) {
+  std::lock_guard lock(mutex_);
+  auto path = Resolve(root, subKey, access);
+  if (path.empty()) return kErrorAccessDenied;
+  Node* node = Find(root, path);
+  if (node == nullptr) return kErrorFileNotFound;
+  if (!node->children.empty()) return kErrorAccessDenied;  // as RegDeleteKeyEx refuses a key with subkeys
+  if (node->readOnly) return kErrorAccessDenied;
+  const std::wstring leaf = path.back();
+  path.pop_back();
+  Node* parent = Find(root, path);
+  parent->children.erase(std::find_if(parent->children.begin(), parent->children.end(),
+                                      [&](const auto& child) { return EqualsNoCase(child->name, leaf); }));
+  return kErrorSuccess;
+}
+
+uint32_t SimRegistry::EnumSubKey(RegHandle key, uint32_t index, size_t maxChars, std::wstring* name) {
+  std::lock_guard lock(mutex_);
+  if (!open_.count(key)) return kErrorInvalidHandle;
+  const Node* node = FindOpen(key);
+  if (node == nullptr) return kErrorKeyDeleted;
+  if (index >= node->children.size()) return kErrorNoMoreItems;
+  const std::wstring& child = node->children[index]->name;
+  if (child.size() + 1 > maxChars) return kErrorMoreData;
+  *name = child;
+  return kErrorSuccess;
+}
+
+void SimRegistry::SetRaw(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
+                         std::string data) {
+  std::lock_guard lock(mutex_);
+  Node& node = Make(root, SplitPath(path));
+  if (Value* value = node.FindValue(name)) {
+    *value = Value{type, std::move(data)};
+  } else {
+    node.values.emplace_back(name, Value{type, std::move(data)});
+  }
+}
+
+void SimRegistry::SetString(RegRoot root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
+  SetRaw(root, path, name, kRegSz, TextBytes(text));
+}
+
+void SimRegistry::SetDword(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  SetRaw(root, path, name, kRegDword, bytes);
+}
+
+void SimRegistry::CreatePath(RegRoot root, const std::wstring& path) {
+  std::lock_guard lock(mutex_);
+  Make(root, SplitPath(path));
+}
+
+bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
+  std::lock_guard lock(mutex_);
+  auto parts = SplitPath(path);
+  if (parts.empty() || Find(root, parts) == nullptr) return false;
+  const std::wstring leaf = parts.back();
+  parts.pop_back();
+  Node* parent = Find(root, parts);
+  parent->children.erase(std::find_if(parent->children.begin(), parent->children.end(),
+                                      [&](const auto& child) { return EqualsNoCase(child->name, leaf); }));
+  return true;
+}
+
+bool SimRegistry::RemoveValue(RegRoot root, const std::wstring& path, const std::wstring& name) {
+  std::lock_guard lock(mutex_);
+  Node* node = Find(root, SplitPath(path));
+  if (node == nullptr) return false;
+  const auto found = std::find_if(node->values.begin(), node->values.end(),
+                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
+  if (found == node->values.end()) return false;
+  node->values.erase(found);
+  return true;
+}
+
+bool SimRegistry::KeyExists(RegRoot root, const std::wstring& path) const {
+  std::lock_guard lock(mutex_);
+  return Find(root, SplitPath(path)) != nullptr;
+}
+
+std::optional<SimRegistry::Value> SimRegistry::GetValue(RegRoot root, const std::wstring& path,
+                                                        const std::wstring& name) const {
+  std::lock_guard lock(mutex_);
+  Node* node = Find(root, SplitPath(path));
+  if (node == nullptr) return std::nullopt;
+  const Value* value = node->FindValue(name);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+std::optional<std::wstring> SimRegistry::GetString(RegRoot root, const std::wstring& path,
+                                                   const std::wstring& name) const {
+  const auto value = GetValue(root, path, name);
+  if (!value || (value->type != kRegSz && value->type != kRegExpandSz)) return std::nullopt;
+  std::wstring text = FromUtf16LE(value->data);
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
+void SimRegistry::SetReadOnly(RegRoot root, const std::wstring& path, bool readOnly) {
+  std::lock_guard lock(mutex_);
+  Make(root, SplitPath(path)).readOnly = readOnly;
+}
+
+}  // namespace quorvel::sim

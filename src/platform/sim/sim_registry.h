@@ -1,0 +1,92 @@
+// The registry of a simulated machine, held in memory in the layout of a real
+// 64-bit Windows: the 32-bit view of HKLM\SOFTWARE lives under
+// HKLM\SOFTWARE\Wow6432Node. The program is a 32-bit process, so its default
+// view is the 32-bit one; on a 32-bit machine there is only one view.
+//
+// Subkeys enumerate in the order they were created (a .reg file's order), so a
+// test or a profile decides the enumeration order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace quorvel::sim {
+
+class SimRegistry final : public Registry {
+ public:
+  // True on 64-bit Windows: the two views of HKLM\SOFTWARE are kept apart.
+  bool is64BitWindows = true;
+
+  uint32_t OpenKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) override;
+  uint32_t CreateKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) override;
+  uint32_t CloseKey(RegHandle key) override;
+  uint32_t QueryValue(RegHandle key, const std::wstring& name, size_t maxBytes, uint32_t* type,
+                      std::string* data) override;
+  uint32_t SetValue(RegHandle key, const std::wstring& name, uint32_t type, const std::string& data) override;
+  uint32_t DeleteValue(RegHandle key, const std::wstring& name) override;
+  uint32_t DeleteKey(RegRoot root, const std::wstring& subKey, uint32_t access) override;
+  uint32_t EnumSubKey(RegHandle key, uint32_t index, size_t maxChars, std::wstring* name) override;
+
+  // Direct access by physical path (as regedit on 64-bit Windows shows it, so
+  // "SOFTWARE\Wow6432Node\X" is the 32-bit view of "SOFTWARE\X"), for tests
+  // and machine profiles.
+  void SetString(RegRoot root, const std::wstring& path, const std::wstring& name, const std::wstring& text);
+  void SetDword(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t value);
+  void SetRaw(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t type, std::string data);
+  void CreatePath(RegRoot root, const std::wstring& path);
+  bool RemovePath(RegRoot root, const std::wstring& path);  // with its subkeys
+  bool RemoveValue(RegRoot root, const std::wstring& path, const std::wstring& name);
+  bool KeyExists(RegRoot root, const std::wstring& path) const;
+  struct Value {
+    uint32_t type = 0;
+    std::string data;
+  };
+  std::optional<Value> GetValue(RegRoot root, const std::wstring& path, const std::wstring& name) const;
+  std::optional<std::wstring> GetString(RegRoot root, const std::wstring& path, const std::wstring& name) const;
+  // A key that opens for reading only: asking for write access is denied.
+  void SetReadOnly(RegRoot root, const std::wstring& path, bool readOnly = true);
+
+  // Loads a file exported by regedit ("Windows Registry Editor Version 5.00"):
+  // keys, deletions of keys ([-...]) and values ("name"=..., @=..., "name"=-).
+  // Paths are physical, as above. False with a message on a line it cannot read.
+  bool ImportRegText(const std::wstring& text, std::wstring* error);
+
+  // The path a program's open lands on in the given view (for tests).
+  std::wstring PhysicalPath(RegRoot root, const std::wstring& subKey, uint32_t access) const;
+
+ private:
+  struct Node {
+    std::wstring name;
+    bool readOnly = false;
+    std::vector<std::unique_ptr<Node>> children;  // creation order
+    std::vector<std::pair<std::wstring, Value>> values;
+    Node* Child(const std::wstring& childName) const;
+    Value* FindValue(const std::wstring& valueName);
+  };
+  struct OpenKeyState {
+    RegRoot root;
+    std::vector<std::wstring> path;  // physical components
+    bool writable;
+  };
+
+  Node& RootNode(RegRoot root);
+  const Node& RootNode(RegRoot root) const;
+  std::vector<std::wstring> Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const;
+  Node* Find(RegRoot root, const std::vector<std::wstring>& path) const;
+  Node& Make(RegRoot root, const std::vector<std::wstring>& path);
+  Node* FindOpen(RegHandle key);
+
+  mutable std::recursive_mutex mutex_;
+  Node localMachine_;
+  Node currentUser_;
+  std::map<RegHandle, OpenKeyState> open_;
+  RegHandle nextHandle_ = 0x100;
+};
+
+}  // namespace quorvel::sim

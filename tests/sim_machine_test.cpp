@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "support/sim_fixture.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+
+class SimRegistryTest : public SimTest {
+ protected:
+  std::optional<std::wstring> ReadText(const std::wstring& key, const std::wstring& value, uint32_t access) {
+    RegHandle h = 0;
+    if (machine_->registry.OpenKey(RegRoot::LocalMachine, key, access, &h) != 0) return std::nullopt;
+    uint32_t type = 0;
+    std::string data;
+    const uint32_t rc = machine_->registry.QueryValue(h, value, 80, &type, &data);
+    machine_->registry.CloseKey(h);
+    if (rc != 0) return std::nullopt;
+    std::wstring text = FromUtf16LE(data);
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+  }
+};
+
+TEST_F(SimRegistryTest, ThirtyTwoBitProcessSeesTheRedirectedSoftwareKey) {
+  std::wstring error;
+  ASSERT_TRUE(machine_->registry.ImportRegText(
+      L"Windows Registry Editor Version 5.00\r\n\r\n"
+      L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Vendor\\App]\r\n\"Version\"=\"2.0.5\"\r\n\r\n"
+      L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\App]\r\n\"Version\"=\"2.1.0\"\r\n",
+      &error))
+      << error;
+  EXPECT_EQ(ReadText(L"SOFTWARE\\Vendor\\App", L"Version", kKeyAllAccess), L"2.0.5");
+  EXPECT_EQ(ReadText(L"SOFTWARE\\Vendor\\App", L"Version", kKeyAllAccess | kKeyWow64_64Key), L"2.1.0");
+  machine_->registry.is64BitWindows = false;  // one view only
+  EXPECT_EQ(ReadText(L"SOFTWARE\\Vendor\\App", L"Version", kKeyAllAccess), L"2.1.0");
+  EXPECT_EQ(ReadText(L"SOFTWARE\\Vendor\\App", L"Version", kKeyAllAccess | kKeyWow64_64Key), L"2.1.0");
+}
+
+TEST_F(SimRegistryTest, ReadLimitsAccessAndErrorsFollowTheApi) {
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\A", L"Long", std::wstring(40, L'x'));
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\A", L"Fits", std::wstring(39, L'x'));
+  RegHandle h = 0;
+  ASSERT_EQ(machine_->registry.OpenKey(RegRoot::LocalMachine, L"software\\a", kKeyRead, &h), 0u);
+  std::string data;
+  uint32_t type = 0;
+  EXPECT_EQ(machine_->registry.QueryValue(h, L"Long", 80, &type, &data), kErrorMoreData);
+  EXPECT_EQ(machine_->registry.QueryValue(h, L"fits", 80, &type, &data), 0u);
+  EXPECT_EQ(type, kRegSz);
+  EXPECT_EQ(machine_->registry.QueryValue(h, L"None", 80, &type, &data), kErrorFileNotFound);
+  EXPECT_EQ(machine_->registry.SetValue(h, L"x", kRegSz, data), kErrorAccessDenied);  // opened for reading
+  machine_->registry.CloseKey(h);
+  EXPECT_EQ(machine_->registry.OpenKey(RegRoot::LocalMachine, L"SOFTWARE\\Missing", kKeyRead, &h), kErrorFileNotFound);
+  machine_->registry.SetReadOnly(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\A");
+  EXPECT_EQ(machine_->registry.OpenKey(RegRoot::LocalMachine, L"SOFTWARE\\A", kKeyAllAccess, &h), kErrorAccessDenied);
+  EXPECT_EQ(machine_->registry.OpenKey(RegRoot::LocalMachine, L"SOFTWARE\\A", kKeyRead, &h), 0u);
+  machine_->registry.CloseKey(h);
+}
+
+TEST_F(SimRegistryTest, SubkeysEnumerateInCreationOrderAndDeletionNeedsALeaf) {
+  machine_->registry.CreatePath(RegRoot::CurrentUser, L"Software\\K\\2.0");
+  machine_->registry.CreatePath(RegRoot::CurrentUser, L"Software\\K\\1.0");
+  RegHandle h = 0;
+  ASSERT_EQ(machine_->registry.OpenKey(RegRoot::CurrentUser, L"Software\\K", kKeyRead, &h), 0u);
+  std::vector<std::wstring> names;
+  std::wstring name;
+  for (uint32_t i = 0; machine_->registry.EnumSubKey(h, i, 260, &name) == 0; ++i) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"2.0", L"1.0"}));
+  machine_->registry.CloseKey(h);
+  EXPECT_EQ(machine_->registry.DeleteKey(RegRoot::CurrentUser, L"Software\\K", 0), kErrorAccessDenied);
+  EXPECT_EQ(machine_->registry.DeleteKey(RegRoot::CurrentUser, L"Software\\K\\2.0", 0), 0u);
+  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::CurrentUser, L"Software\\K\\2.0"));
+}
+
+TEST_F(SimRegistryTest, RegFilesCarryEveryValueKind) {
+  std::wstring error;
+  ASSERT_TRUE(machine_->registry.ImportRegText(
+      L"Windows Registry Editor Version 5.00\n"
+      L"; a comment\n"
+      L"[HKEY_CURRENT_USER\\Software\\T]\n"
+      L"@=\"default\"\n"
+      L"\"Quoted\"=\"a \\\"b\\\" c:\\\\d\"\n"
+      L"\"Dword\"=dword:06017600\n"
+      L"\"Bin\"=hex:01,02,\\\n  ff\n"
+      L"\"Expand\"=hex(2):41,00,00,00\n"
+      L"\"Gone\"=\"x\"\n"
+      L"\"Gone\"=-\n"
+      L"[HKEY_CURRENT_USER\\Software\\Old]\n"
+      L"[-HKEY_CURRENT_USER\\Software\\Old]\n",
+      &error))
+      << error;
+  auto& reg = machine_->registry;
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\T", L""), L"default");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\T", L"Quoted"), L"a \"b\" c:\\d");
+  EXPECT_EQ(reg.GetValue(RegRoot::CurrentUser, L"Software\\T", L"Dword")->data, std::string("\x00\x76\x01\x06", 4));
+  EXPECT_EQ(reg.GetValue(RegRoot::CurrentUser, L"Software\\T", L"Bin")->data, "\x01\x02\xff");
+  EXPECT_EQ(reg.GetValue(RegRoot::CurrentUser, L"Software\\T", L"Expand")->type, kRegExpandSz);
+  EXPECT_FALSE(reg.GetValue(RegRoot::CurrentUser, L"Software\\T", L"Gone").has_value());
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, L"Software\\Old"));
+
+  EXPECT_FALSE(reg.ImportRegText(L"REGEDIT5\n", &error));
+  EXPECT_FALSE(reg.ImportRegText(L"Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\x]\n", &error));
+  EXPECT_NE(error.find(L"line 2"), std::wstring::npos);
+}
+
+class SimProcessesTest : public SimTest {
+ protected:
+  uint32_t RunAndWait(const ProcessStart& start, uint32_t waitMs, uint32_t* exitCode) {
+    ProcessHandle h = 0;
+    uint32_t pid = 0;
+    if (!machine_->processes.Create(start, &h, &pid)) return machine_->errors.LastError() | 0x10000;
+    const uint32_t wait = machine_->processes.Wait(h, waitMs);
+    machine_->processes.ExitCode(h, exitCode);
+    machine_->processes.Close(h);
+    return wait;
+  }
+};
+
+TEST_F(SimProcessesTest, ProgramsRunByTheirTableInVirtualTime) {
+  machine_->processes.SetProgram(L"D:\\I386\\Check.exe", sim::SimProgram{1, 5000, 0, nullptr});
+  uint32_t code = 0;
+  EXPECT_EQ(RunAndWait({L"D:\\I386\\Check.exe", L" /q", kCreateNoWindow, L""}, 600000, &code), kWaitObject0);
+  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(machine_->clock.TickCount(), 5000u);
+
+  machine_->processes.SetProgram(L"D:\\I386\\Slow.exe", sim::SimProgram{0, 700000, 0, nullptr});
+  EXPECT_EQ(RunAndWait({L"D:\\I386\\Slow.exe", L"", 0, L""}, 600000, &code), kWaitTimeout);
+  EXPECT_EQ(code, kStillActive);
+  EXPECT_EQ(machine_->processes.OpenHandles(), 0u);
+}
+
+TEST_F(SimProcessesTest, UndescribedFilesExitAtOnceAndMissingOnesFailToStart) {
+  WriteFile(L"D:\\I386\\Plain.exe", "MZ");
+  uint32_t code = 7;
+  EXPECT_EQ(RunAndWait({L"D:\\i386\\plain.EXE", L"", 0, L""}, 1000, &code), kWaitObject0);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(RunAndWait({L"D:\\I386\\None.exe", L"", 0, L""}, 1000, &code), 0x10000u | kErrorFileNotFound);
+  EXPECT_EQ(RunAndWait({L"D:\\Nowhere\\None.exe", L"", 0, L""}, 1000, &code), 0x10000u | kErrorPathNotFound);
+}
+
+TEST_F(SimProcessesTest, StarterAndShellRunTheQuotedProgram) {
+  WriteFile(L"D:\\I386\\MvStar64.exe", "MZ");
+  WriteFile(L"D:\\I386\\MvShell.exe", "MZ");
+  std::wstring seen;
+  machine_->processes.SetProgram(L"D:\\I386\\Audio\\Setup.exe",
+                                 sim::SimProgram{3, 9000, 0, [&](const std::wstring& cmd) { seen = cmd; }});
+  uint32_t code = 0;
+  EXPECT_EQ(RunAndWait({L"D:\\I386\\MvStar64.exe", L" \"D:\\I386\\MvShell.exe\" \"D:\\I386\\Audio\\Setup.exe\" /s", 0,
+                        L""},
+                       kInfinite, &code),
+            kWaitObject0);
+  EXPECT_EQ(seen, L"\"D:\\I386\\Audio\\Setup.exe\" /s");
+  EXPECT_EQ(code, 3u);
+  EXPECT_EQ(machine_->clock.TickCount(), 9000u);
+  const auto runs = machine_->processes.Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].program, L"D:\\I386\\MvStar64.exe");
+  EXPECT_EQ(runs[1].program, L"D:\\I386\\MvShell.exe");
+  EXPECT_EQ(runs[2].program, L"D:\\I386\\Audio\\Setup.exe");
+}
+
+}  // namespace
+}  // namespace quorvel
