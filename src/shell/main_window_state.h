@@ -23,6 +23,23 @@ struct MainWindowState {
   std::wstring m_szCatalogFilePath;    // <media root>\Lib\OMNIRUN.INI
   std::wstring m_szSoftwareCatalogPath;  // <media root>\Lib\SOFTWARECATALOG.INI
 
+  // Command-line show options: each adds diagnostic message boxes.
+  bool m_bShowOS = false;
+  bool m_bShowErrorMessage = false;
+  bool m_bShowItemStatus = false;
+  bool m_bShowItemVersionStatus = false;
+
+  // The nine message texts of Language.ini, in the user's interface language.
+  std::wstring m_sTextInstalling;
+  std::wstring m_sTextDone;
+  std::wstring m_sTextFailed;
+  std::wstring m_sTextNotSuitable;
+  std::wstring m_sTextInstallNow;
+  std::wstring m_sTextChooseOne;
+  std::wstring m_sTextReboot;
+  std::wstring m_sTextWrongType;
+  std::wstring m_sTextCancelInstall;
+
   // Machine profile.
   std::wstring m_szOSVersion;       // such as WNT_6.1_PROFESSIONAL
   bool m_bIs64BitOS = false;

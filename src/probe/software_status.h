@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "shell/main_window_state.h"
+
+namespace quorvel {
+
+// Before installation: whether an application or hotfix is installed and needed.
+void VerifyItemVersionStatusForOthers(CItem& item, MainWindowState& window, const std::wstring& versionPath,
+                                      const std::wstring& version, const std::wstring& date);
+// After an application's installation: whether the machine reports exactly
+// the catalog's version. Null pointers are missing arguments.
+bool VerifySoftwareVersion(const wchar_t* versionPath, const wchar_t* version);
+
+}  // namespace quorvel

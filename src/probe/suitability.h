@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/main_window_state.h"
+
+namespace quorvel {
+
+void VerifyAllItemsOSVersionAppropriate(MainWindowState& window);
+void VerifyAllItemsLanguageIDAppropriate(MainWindowState& window);
+
+}  // namespace quorvel
