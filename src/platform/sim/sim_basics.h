@@ -63,6 +63,7 @@ class SimSystemInfo final : public SystemInfo {
   std::optional<uint16_t> nativeArchitecture = kProcessorArchitectureAmd64;
   std::optional<uint16_t> uiLanguage = 0x0409;
   uint16_t systemLanguage = 0x0409;
+  uint16_t systemUiLanguage = 0x0409;  // GetSystemDefaultUILanguage (the XP hotfix's language)
   std::set<int> metrics;              // the system metrics that are non-zero
 
   // Empty: the module path cannot be read.
