@@ -99,15 +99,26 @@ class SimView final : public View {
   };
   int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) override;
   void PostQuitMessage(int exitCode) override;
+  void SetWindowText(const std::wstring& text) override;
+  void InitUI(int variant) override;
+  void InitListCtrl(int variant) override;
+  void FillList(const std::wstring& mode, const std::wstring& subMode) override;
+  void CloseSplash(int variant) override;
 
   std::vector<Box> Boxes() const;
+  // Every call the window received, in order, as text: "MessageBox(text)",
+  // "PostQuitMessage(0)", "InitUI(5)", "FillList(SelectAll, SelectAll)", ...
+  std::vector<std::wstring> Calls() const;
   std::vector<std::wstring> BoxTexts() const;
   std::optional<int> QuitCode() const;
   void QueueAnswer(int answer);
 
  private:
   mutable std::mutex mutex_;
+  void Record(std::wstring call);
+
   std::vector<Box> boxes_;
+  std::vector<std::wstring> calls_;
   std::deque<int> answers_;
   std::optional<int> quitCode_;
 };
