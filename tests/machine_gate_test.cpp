@@ -107,7 +107,6 @@ TEST_F(MachineGateTest, EmptyModelListAcceptsEveryBoard) {
   machine_->wmi.product = L"Any Board";
   EXPECT_TRUE(IsMorvantMachineAndOSVersion(window_));
   EXPECT_EQ(window_.m_szOSTag, L"untouched");
-  // The line has no line end of its own; nothing follows it here.
   EXPECT_EQ(MainLogLines(), (std::vector<std::wstring>{
                                 L"[GetDMIModelName] Model = \"Any Board\"",
                                 L"[OnInitDialog] GetDMIModelName done!",
@@ -261,13 +260,13 @@ TEST_F(MachineGateTest, EachFailedWmiAttemptIsTracedWithItsCode) {
   const auto traces = Traces();
   EXPECT_EQ(std::vector<std::wstring>(traces.begin(), traces.begin() + 6),
             (std::vector<std::wstring>{
-                L"[Quorvel]GetDMIModelName -> CoInitialize failed, return code is  error: 1 (0x00000001) - ",
-                L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 1 (0x00000001) - ",
+                L"[Quorvel]GetDMIModelName -> CoInitialize failed, return code is  error: 1 (0x00000001) - \r\n",
+                L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 1 (0x00000001) - \r\n",
                 kRetryTrace,
-                L"[Quorvel]GetDMIModelName -> CoInitialize failed, return code is  error: 1 (0x00000001) - ",
+                L"[Quorvel]GetDMIModelName -> CoInitialize failed, return code is  error: 1 (0x00000001) - \r\n",
                 L"[Quorvel]GetDMIModelName -> CoInitializeSecurity failed, return code is  error: 2147549465 "
-                L"(0x80010119) - ",
-                L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 1 (0x00000001) - ",
+                L"(0x80010119) - \r\n",
+                L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 1 (0x00000001) - \r\n",
             }));
   // An attempt that got as far as the query still reports the model it holds.
   const auto lines = MainLogLines();
@@ -286,17 +285,17 @@ TEST_F(MachineGateTest, FailedWmiStepsAreTracedAndOnlyLateOnesLogTheModel) {
     bool logsModel;
   } cases[] = {
       {WmiStep::kCreateLocator, static_cast<int32_t>(0x80040154),
-       L"[Quorvel]GetDMIModelName -> CoCreateInstance error: 2147746132 (0x80040154) - ", false},
+       L"[Quorvel]GetDMIModelName -> CoCreateInstance error: 2147746132 (0x80040154) - \r\n", false},
       {WmiStep::kConnectServer, static_cast<int32_t>(0x8004100E),
-       L"[Quorvel]GetDMIModelName -> pLoc->ConnectServer error: 2147749902 (0x8004100E) - ", false},
+       L"[Quorvel]GetDMIModelName -> pLoc->ConnectServer error: 2147749902 (0x8004100E) - \r\n", false},
       {WmiStep::kSetProxyBlanket, static_cast<int32_t>(0x80070005),
-       L"[Quorvel]GetDMIModelName -> CoSetProxyBlanket error: 2147942405 (0x80070005) - ", false},
+       L"[Quorvel]GetDMIModelName -> CoSetProxyBlanket error: 2147942405 (0x80070005) - \r\n", false},
       {WmiStep::kExecQuery, static_cast<int32_t>(0x80041017),
-       L"[Quorvel]GetDMIModelName -> ExecQuery (Win32_BaseBoard) error: 2147749911 (0x80041017) - ", false},
+       L"[Quorvel]GetDMIModelName -> ExecQuery (Win32_BaseBoard) error: 2147749911 (0x80041017) - \r\n", false},
       {WmiStep::kNext, static_cast<int32_t>(0x80041032),
-       L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 2147749938 (0x80041032) - ", true},
+       L"[Quorvel]GetDMIModelName -> Next error (empty) (Win32_BaseBoard) error: 2147749938 (0x80041032) - \r\n", true},
       {WmiStep::kGetProduct, static_cast<int32_t>(0x80041002),
-       L"[Quorvel]GetDMIModelName -> Get Product @ Win32_BaseBoard error: 2147749890 (0x80041002) - ", true},
+       L"[Quorvel]GetDMIModelName -> Get Product @ Win32_BaseBoard error: 2147749890 (0x80041002) - \r\n", true},
   };
   for (const auto& c : cases) {
     machine_->wmi.attempts = 0;

@@ -142,7 +142,8 @@ bool CheckModelName(MainWindowState& window) {
   const std::wstring models = ApplyCatalogValueRule(raw);
   LogLine(FormatW(L"[CheckModelName] After trim: \"%ls\" @ CheckModelName", models.c_str()));
   if (models.empty()) {
-    WriteLogLine(MainLogPath(), L"ModelNameFromIni.IsEmpty()!");
+    // Ended like every other line, so that the next line does not run on after it.
+    LogLine(L"ModelNameFromIni.IsEmpty()!");
     return true;
   }
   // Whole names only: "MV-50" must not admit an "MV-5000".
