@@ -98,15 +98,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt_get install -y -qq "${missing[@]}" >/dev/null
   lap "installed Wine and the display tools"
 fi
+qemu_changed=0
 if ! qemu_is_recent; then
   echo "setup-wine: installing qemu-user-static from bookworm-backports"
   apt_get install -y -qq -t bookworm-backports qemu-user-static >/dev/null
+  qemu_changed=1
   lap "installed qemu-user-static"
 fi
 
 # --- 32-bit code through qemu -----------------------------------------------
 binfmt=/proc/sys/fs/binfmt_misc
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+# A qemu just installed replaces one that an entry may still pin (flag F), and
+# the old one can print a version yet fail inside Wine: register anew then too.
+if [ "$qemu_changed" -eq 1 ] || ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   [ -e "$binfmt/register" ] || $SUDO mount -t binfmt_misc binfmt_misc "$binfmt"
   # The F flag pins the interpreter that existed at registration, so an entry
   # left by an older qemu must go before the new one is registered.

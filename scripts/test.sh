@@ -28,7 +28,9 @@ echo "test: Windows layer under Wine"
 export WINEPREFIX=${QUORVEL_WINEPREFIX:-$PWD/build/wine-prefix}
 stop_wineserver() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap stop_wineserver EXIT
-wineserver -p
+# The server outlives this script's output: it must not hold the output open,
+# or whatever reads it (CI, a pipe) waits for the server.
+wineserver -p >/dev/null 2>&1 </dev/null
 (cd build/windows && ctest --output-on-failure -j "$jobs")
 stop_wineserver
 trap - EXIT
