@@ -31,6 +31,10 @@ trap stop_wineserver EXIT
 # The server outlives this script's output: it must not hold the output open,
 # or whatever reads it (CI, a pipe) waits for the server.
 wineserver -p >/dev/null 2>&1 </dev/null
+# The first program of a session starts the prefix's services, which inherit
+# its output and stay; started here, they hold /dev/null and not the pipe ctest
+# reads a test program's output from (ctest would wait for them until timeout).
+scripts/wine-run.sh cmd.exe /c exit >/dev/null 2>&1 </dev/null
 (cd build/windows && ctest --output-on-failure -j "$jobs")
 stop_wineserver
 trap - EXIT
