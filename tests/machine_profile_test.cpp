@@ -182,5 +182,18 @@ TEST_F(MachineProfileTest, UnreadableRegistryFileAndMissingProfileAreErrors) {
   EXPECT_NE(error.find(L"nowhere.ini: cannot be read"), std::wstring::npos) << ToUtf8(error);
 }
 
+TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
+  const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
+  size_t profiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".ini") continue;
+    ++profiles;
+    sim::SimMachine machine(root_ / entry.path().stem());
+    std::wstring error;
+    EXPECT_TRUE(sim::LoadMachineProfile(entry.path(), machine, &error)) << ToUtf8(error);
+  }
+  EXPECT_GE(profiles, 3u);
+}
+
 }  // namespace
 }  // namespace quorvel
