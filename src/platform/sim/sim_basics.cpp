@@ -103,6 +103,7 @@ int SimView::ShowMessageBox(const std::wstring& text, const std::wstring& captio
 void SimView::PostQuitMessage(int exitCode) {
   std::lock_guard lock(mutex_);
   quitCode_ = exitCode;
+  if (!boxCountAtQuit_) boxCountAtQuit_ = boxes_.size();
   Record(FormatW(L"PostQuitMessage(%d)", exitCode));
 }
 
@@ -129,6 +130,11 @@ void SimView::FillList(const std::wstring& mode, const std::wstring& subMode) {
 void SimView::CloseSplash(int variant) {
   std::lock_guard lock(mutex_);
   Record(FormatW(L"CloseSplash(%d)", variant));
+}
+
+std::optional<size_t> SimView::BoxCountAtQuit() const {
+  std::lock_guard lock(mutex_);
+  return boxCountAtQuit_;
 }
 
 std::vector<std::wstring> SimView::Calls() const {

@@ -114,6 +114,9 @@ class SimView final : public View {
   std::vector<std::wstring> Calls() const;
   std::vector<std::wstring> BoxTexts() const;
   std::optional<int> QuitCode() const;
+  // How many message boxes had been shown when the quit message was first
+  // posted (the last of them is what the user was told before the end).
+  std::optional<size_t> BoxCountAtQuit() const;
   void QueueAnswer(int answer);
 
  private:
@@ -124,6 +127,7 @@ class SimView final : public View {
   std::vector<std::wstring> calls_;
   std::deque<int> answers_;
   std::optional<int> quitCode_;
+  std::optional<size_t> boxCountAtQuit_;
 };
 
 }  // namespace quorvel::sim
