@@ -11,7 +11,7 @@ namespace quorvel {
 namespace {
 
 // One item as the evaluation steps leave it before the rules run.
-struct ItemSpec {
+struct ItemShape {
   int number = 1;
   int type = kTypeDriver;
   int rule = kCheckRuleOr;
@@ -23,25 +23,25 @@ struct ItemSpec {
   bool deviceExist = true;
 };
 
-std::unique_ptr<CItem> MakeItem(const ItemSpec& spec) {
+std::unique_ptr<CItem> MakeItem(const ItemShape& shape) {
   auto item = std::make_unique<CItem>();
-  item->m_nItemNo = spec.number;
-  item->m_nType = spec.type;
-  item->m_nHWIDCheckRule = spec.rule;
-  item->m_bIsIgnoreHWChecking = spec.ignoreHardware;
-  item->m_bIsInstalledOnMachine = spec.installed;
-  item->m_bIsIniNewer = spec.iniNewer;
-  item->m_bIsDeviceExist = spec.deviceExist;
+  item->m_nItemNo = shape.number;
+  item->m_nType = shape.type;
+  item->m_nHWIDCheckRule = shape.rule;
+  item->m_bIsIgnoreHWChecking = shape.ignoreHardware;
+  item->m_bIsInstalledOnMachine = shape.installed;
+  item->m_bIsIniNewer = shape.iniNewer;
+  item->m_bIsDeviceExist = shape.deviceExist;
   CHW_ID* idTail = nullptr;
-  for (size_t k = 0; k < spec.exists.size(); ++k) {
+  for (size_t k = 0; k < shape.exists.size(); ++k) {
     auto id = std::make_unique<CHW_ID>(static_cast<int>(k + 1), L"PCI\\VEN_" + std::to_wstring(k));
-    id->m_bIsExist = spec.exists[k];
+    id->m_bIsExist = shape.exists[k];
     idTail = AppendToChain(item->m_pHWIDList, idTail, std::move(id));
   }
   CVersion* versionTail = nullptr;
-  for (size_t k = 0; k < spec.statuses.size(); ++k) {
+  for (size_t k = 0; k < shape.statuses.size(); ++k) {
     auto version = std::make_unique<CVersion>(static_cast<int>(k + 1), L"1.0");
-    version->m_nStatus = spec.statuses[k];
+    version->m_nStatus = shape.statuses[k];
     versionTail = AppendToChain(item->m_pVersionList, versionTail, std::move(version));
   }
   return item;
@@ -50,7 +50,7 @@ std::unique_ptr<CItem> MakeItem(const ItemSpec& spec) {
 class RulesTest : public ::testing::Test {
  protected:
   RulesTest() : window_(ChooseDisplayVariant(96, 96, 1024, 768)) {}
-  CItem* Add(const ItemSpec& spec) { return window_.m_items.Append(MakeItem(spec)); }
+  CItem* Add(const ItemShape& shape) { return window_.m_items.Append(MakeItem(shape)); }
   MainWindowState window_;
 };
 
