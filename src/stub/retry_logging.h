@@ -4,8 +4,8 @@
 // may simply not be inserted yet), but its log must not grow without bound:
 // the first attempts are written in full, then only attempts 10, 20, 40, 80,
 // ... (doubling) are summed up in two lines each. A day of failures at one
-// attempt per 2 s (43,200 attempts) writes 16 full lines and 13 summaries; a
-// year about 10 more. A start that finally succeeds is always written.
+// attempt per 2 s (43,200 attempts) writes 16 lines for the first attempts and
+// 13 summaries; a whole year 8 summaries more. A start that finally succeeds is always written.
 #pragma once
 
 #include <cstdint>

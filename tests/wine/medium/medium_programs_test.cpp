@@ -98,6 +98,24 @@ TEST_F(MediumProgramsTest, ShellStartedWithItsOwnPathFirstRunsTheQuotedProgram) 
   EXPECT_EQ(record[0], L"\"" + program_ + L"\" -x /exit=5");
 }
 
+TEST_F(MediumProgramsTest, ShellOpensOtherFilesThroughTheirAssociationInTheirFolder) {
+  const std::wstring script = itemFolder_ + L"\\Item Script.cmd";
+  const std::string text = "@echo off\r\necho %*> \"%~dp0args.txt\"\r\necho %CD%> \"%~dp0folder.txt\"\r\nexit /b 6\r\n";
+  HANDLE file = ::CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+
+  DWORD exitCode = 0;
+  ASSERT_TRUE(RunToEnd(Tool(L"MvShell.exe"), L" \"" + script + L"\" -a \"b c\"", &exitCode));
+
+  EXPECT_EQ(exitCode, 6u);
+  EXPECT_EQ(ReadBytes(itemFolder_ + L"\\args.txt"), "-a \"b c\"\r\n");
+  const std::wstring folder = itemFolder_;
+  EXPECT_EQ(ReadBytes(itemFolder_ + L"\\folder.txt"), std::string(folder.begin(), folder.end()) + "\r\n");
+}
+
 TEST_F(MediumProgramsTest, ShellEndsWithTheSystemsErrorCodeWhenTheProgramCannotStart) {
   ASSERT_TRUE(DeleteIfPresent(ToolLog(L"MvShell")));
   DWORD exitCode = 0;
