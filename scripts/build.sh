@@ -17,7 +17,8 @@ for t in "${targets[@]}"; do
     native-asan)
       cmake -S . -B build/native-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null ;;
     windows)
-      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+      # QUORVEL_TESTS named: a tree configured when it was off would keep it off.
+      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=ON \
         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null ;;
     *) echo "build: unknown tree '$t'" >&2; exit 2 ;;
   esac
