@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: set up, build both programs, then show what the bundled sample
-# medium offers on a simulated Windows 7 Professional 64-bit English machine.
-# Extra arguments go to quorvel-sim (for example --model D-900 --bits 32).
+# medium offers on a simulated Windows 7 Professional 64-bit English machine,
+# and how the program starts on the M-540 machine of docs/profiles.
+# Extra arguments go to quorvel-sim catalog (for example --model D-900 --bits 32).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,13 @@ echo "built: build/windows/src/shell/win32/Quorvel.exe"
 root=build/sample-machine
 mkdir -p "$root"
 build/native/tools/quorvel-sim/quorvel-sim catalog --medium media --root "$root" "$@"
+
+# The Windows build assembles the medium with its programs (I386\MvInsDrv.exe
+# among them); without it the catalog alone is used.
+medium=build/windows/medium
+[ -d "$medium" ] || medium=media
+echo
+echo "evaluate: $medium on docs/profiles/m540-win7-x64.ini"
+mkdir -p build/sample-m540
+build/native/tools/quorvel-sim/quorvel-sim evaluate --medium "$medium" \
+  --machine docs/profiles/m540-win7-x64.ini --root build/sample-m540

@@ -32,7 +32,8 @@ TEST(DisplayVariantTest, DensityAndScreenSizeChooseTheLayout) {
 
 class ShellStartupTest : public SimTest {
  protected:
-  ShellStartupTest() : window_(ChooseDisplayVariant(96, 96, 1024, 768)) {}
+  // The medium's driver tool is there and does its work silently.
+  ShellStartupTest() : window_(ChooseDisplayVariant(96, 96, 1024, 768)) { WriteFile(L"D:\\I386\\MvInsDrv.exe", "MZ"); }
   MainWindowState window_;
 };
 

@@ -20,6 +20,20 @@ class View {
   virtual int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) = 0;
   // Ends the window's message loop with the exit code.
   virtual void PostQuitMessage(int exitCode) = 0;
+
+  // The drawing steps of the window's start-up. The core says when each
+  // happens; what is drawn belongs to the window. They do nothing unless a
+  // window draws them.
+  // The window's text (it has no caption bar; the task bar shows it).
+  virtual void SetWindowText(const std::wstring& /*text*/) {}
+  // Fonts, pictures, captions and the window's size for the display variant.
+  virtual void InitUI(int /*variant*/) {}
+  // Columns, font and background of the item list.
+  virtual void InitListCtrl(int /*variant*/) {}
+  // Rebuilds the item list for a view (mode and sub-mode, such as "SelectAll").
+  virtual void FillList(const std::wstring& /*mode*/, const std::wstring& /*subMode*/) {}
+  // Asks the please-wait splash of the display variant to close.
+  virtual void CloseSplash(int /*variant*/) {}
 };
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 // start-up pipeline can run against a simulated machine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,24 @@ struct MainWindowState {
   int m_nItemQuantity = 0;
   CItemChain m_items;
   std::unique_ptr<CCatalog> m_pCatalogList;
+
+  // Window identity and the flags that InitVariables sets for a new run.
+  bool m_bFirstErase = false;            // set at the end of the construction
+  std::wstring m_sWindowTitle;           // "Morvant Installation Wizard", also the window text
+  std::wstring m_sWindowClassName;       // as the system reports it, at most 63 characters
+  uintptr_t m_hWorkerThread = 0;         // the installation worker, 0 when none was started
+  std::wstring sListMode = L"SelectAll"; // the last view button pressed
+  bool m_bIsInAdvanceMode = false;       // list also the items that need nothing, as "Installed"
+  bool m_bIsAllInstalled = false;        // the SELECTALL view had nothing to offer
+  bool m_bIsResume = false;              // a waiting list from before a restart is pending
+  bool m_bIsRescan = false;              // an installed item asked for the machine to be evaluated again
+  bool m_bSelectAll = false;             // the three tick toggles of the selection
+  bool m_bAllDriver = false;
+  bool m_bAllApplication = false;
+  bool m_bIsCatalogShown = true;         // the six catalog buttons are visible
+  bool m_bIsFirstFill = true;            // the next list fill applies the default selection
+  bool m_bIsInstalling = false;          // an installation is being prepared or runs
+  bool m_bIsMinimized = false;           // the window was minimised during this run
 };
 
 }  // namespace quorvel

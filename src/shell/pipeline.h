@@ -9,9 +9,17 @@
 
 namespace quorvel {
 
+// Clears what a previous run could have left and names the window.
 void InitVariables(MainWindowState& window);
+// Sets the show options named by the arguments (argument 0, the program's
+// path, included), compared as whole words without regard to case.
 void Get_Cmd_Line_Param(MainWindowState& window, const std::vector<std::wstring>& arguments);
-void RunInitialisationPipeline(MainWindowState& window, const std::vector<std::wstring>& arguments);
+// Runs every step in order. A machine the gate refuses has been told so and
+// the quit message is posted; the remaining steps still run, and the result is
+// false.
+bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::wstring>& arguments);
+// After an installation that asked for it: reloads the catalog items,
+// evaluates the machine again and rebuilds the list in the "Install" view.
 void RefreshAfterInstall(MainWindowState& window);
 
 }  // namespace quorvel

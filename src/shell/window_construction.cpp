@@ -1,11 +1,35 @@
 #include "shell/window_construction.h"
 
+#include "engine/launchers.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "probe/device_table.h"
 #include "shell/process_globals.h"
 #include "text/wide_text.h"
 
 namespace quorvel {
+namespace {
+
+// The medium's driver tool refreshes what the system knows about the devices;
+// the device table is read only after both of its runs went through.
+void RefreshDevicesWithTool(const std::wstring& className, const std::wstring& driveAndFolder) {
+  const std::wstring tool = driveAndFolder + L"I386\\MvInsDrv.exe";
+  if (!QueryFileExistence(tool)) {
+    LogEvent(className, FormatW(L"[%ls] %ls not exist!", className.c_str(), tool.c_str()));
+    return;
+  }
+  for (const wchar_t* run : {L"delete", L"create"}) {
+    const std::wstring command = std::wstring(L" /") + run;
+    if (!CreateNormalProcess(command.c_str(), tool.c_str())) {
+      DebugTrace(0, tool, L"[" + className + L"] CreateNormalProcess failed!", true);
+      LogLine(FormatW(L"[%ls] CreateNormalProcess (MvInsDrv - %ls) failed!", className.c_str(), run));
+      return;
+    }
+  }
+  BuildDeviceTable();
+}
+
+}  // namespace
 
 void ConstructMainWindow(MainWindowState& window) {
   const std::wstring className = window.variant->className;
@@ -15,17 +39,20 @@ void ConstructMainWindow(MainWindowState& window) {
   if (!module) {
     DebugTrace(0, L"GetModuleFileName failed", className, false);
     LogLine(L"[" + className + L"] GetModuleFileName failed!");
-    return;
-  }
-  // Drive and folder of the program's file, with the trailing backslash.
-  const size_t slash = module->find_last_of(L'\\');
-  const std::wstring driveAndFolder = slash == std::wstring::npos ? std::wstring() : module->substr(0, slash + 1);
+  } else {
+    // Drive and folder of the program's file, with the trailing backslash.
+    const size_t slash = module->find_last_of(L'\\');
+    const std::wstring driveAndFolder = slash == std::wstring::npos ? std::wstring() : module->substr(0, slash + 1);
 
-  const std::wstring marker = driveAndFolder + L"Lib\\IgnoreOS.ini";
-  if (QueryFileExistence(marker)) {
-    g_bIgnoreOSChecking = true;
-    LogEvent(className, FormatW(L"[%ls] %ls exist! Set g_bIgnoreOSChecking true!", className.c_str(), marker.c_str()));
+    const std::wstring marker = driveAndFolder + L"Lib\\IgnoreOS.ini";
+    if (QueryFileExistence(marker)) {
+      g_bIgnoreOSChecking = true;
+      LogEvent(className, FormatW(L"[%ls] %ls exist! Set g_bIgnoreOSChecking true!", className.c_str(), marker.c_str()));
+    }
+    RefreshDevicesWithTool(className, driveAndFolder);
   }
+  // The window is shown whatever happened above.
+  window.m_bFirstErase = true;
 }
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog_command.h"
+#include "evaluate_command.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ void PrintUsage(FILE* out) {
   std::fputs(
       "usage: quorvel-sim catalog --medium DIR [--root DIR] [--model NAME] [--bits 32|64]\n"
       "                           [--lang HEX4] [--os WNT_x.y_EDITION]\n"
+      "       quorvel-sim evaluate --medium DIR --machine FILE --root DIR [WORD...]\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
       "            that this machine would be offered, grouped by software catalog\n"
@@ -23,7 +25,13 @@ void PrintUsage(FILE* out) {
       "  --model   baseboard model; default: the first model the medium names\n"
       "  --bits    word size of Windows; default 64\n"
       "  --lang    user-interface language identifier; default 0409\n"
-      "  --os      OS version string; default WNT_6.1_PROFESSIONAL\n",
+      "  --os      OS version string; default WNT_6.1_PROFESSIONAL\n"
+      "\n"
+      "  evaluate  start the program on the machine that the profile FILE describes (see\n"
+      "            docs/machine-profile.md): the window's construction and start-up, with the\n"
+      "            logs under ROOT as on Windows; prints what the program learnt about the\n"
+      "            machine and each catalog item as JSON. WORDs are the program's command-line\n"
+      "            words (ShowOS, ShowErrorMessage, ShowItemStatus, ShowItemVersionStatus)\n",
       out);
 }
 
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
+  if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
   PrintUsage(stderr);
   return 2;

@@ -86,9 +86,12 @@ BaseBoardQuery SimWmi::QueryBaseBoardProduct() {
   return query;
 }
 
+void SimView::Record(std::wstring call) { calls_.push_back(std::move(call)); }
+
 int SimView::ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) {
   std::lock_guard lock(mutex_);
   boxes_.push_back(Box{text, caption, type});
+  Record(L"MessageBox(" + text + L")");
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();
@@ -100,6 +103,43 @@ int SimView::ShowMessageBox(const std::wstring& text, const std::wstring& captio
 void SimView::PostQuitMessage(int exitCode) {
   std::lock_guard lock(mutex_);
   quitCode_ = exitCode;
+  if (!boxCountAtQuit_) boxCountAtQuit_ = boxes_.size();
+  Record(FormatW(L"PostQuitMessage(%d)", exitCode));
+}
+
+void SimView::SetWindowText(const std::wstring& text) {
+  std::lock_guard lock(mutex_);
+  Record(L"SetWindowText(" + text + L")");
+}
+
+void SimView::InitUI(int variant) {
+  std::lock_guard lock(mutex_);
+  Record(FormatW(L"InitUI(%d)", variant));
+}
+
+void SimView::InitListCtrl(int variant) {
+  std::lock_guard lock(mutex_);
+  Record(FormatW(L"InitListCtrl(%d)", variant));
+}
+
+void SimView::FillList(const std::wstring& mode, const std::wstring& subMode) {
+  std::lock_guard lock(mutex_);
+  Record(L"FillList(" + mode + L", " + subMode + L")");
+}
+
+void SimView::CloseSplash(int variant) {
+  std::lock_guard lock(mutex_);
+  Record(FormatW(L"CloseSplash(%d)", variant));
+}
+
+std::optional<size_t> SimView::BoxCountAtQuit() const {
+  std::lock_guard lock(mutex_);
+  return boxCountAtQuit_;
+}
+
+std::vector<std::wstring> SimView::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
 }
 
 std::vector<SimView::Box> SimView::Boxes() const {

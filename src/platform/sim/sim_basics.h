@@ -63,6 +63,7 @@ class SimSystemInfo final : public SystemInfo {
   std::optional<uint16_t> nativeArchitecture = kProcessorArchitectureAmd64;
   std::optional<uint16_t> uiLanguage = 0x0409;
   uint16_t systemLanguage = 0x0409;
+  uint16_t systemUiLanguage = 0x0409;  // GetSystemDefaultUILanguage (the XP hotfix's language)
   std::set<int> metrics;              // the system metrics that are non-zero
 
   // Empty: the module path cannot be read.
@@ -101,17 +102,32 @@ class SimView final : public View {
   };
   int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) override;
   void PostQuitMessage(int exitCode) override;
+  void SetWindowText(const std::wstring& text) override;
+  void InitUI(int variant) override;
+  void InitListCtrl(int variant) override;
+  void FillList(const std::wstring& mode, const std::wstring& subMode) override;
+  void CloseSplash(int variant) override;
 
   std::vector<Box> Boxes() const;
+  // Every call the window received, in order, as text: "MessageBox(text)",
+  // "PostQuitMessage(0)", "InitUI(5)", "FillList(SelectAll, SelectAll)", ...
+  std::vector<std::wstring> Calls() const;
   std::vector<std::wstring> BoxTexts() const;
   std::optional<int> QuitCode() const;
+  // How many message boxes had been shown when the quit message was first
+  // posted (the last of them is what the user was told before the end).
+  std::optional<size_t> BoxCountAtQuit() const;
   void QueueAnswer(int answer);
 
  private:
   mutable std::mutex mutex_;
+  void Record(std::wstring call);
+
   std::vector<Box> boxes_;
+  std::vector<std::wstring> calls_;
   std::deque<int> answers_;
   std::optional<int> quitCode_;
+  std::optional<size_t> boxCountAtQuit_;
 };
 
 }  // namespace quorvel::sim

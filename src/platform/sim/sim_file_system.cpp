@@ -47,6 +47,11 @@ void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
   mappedDrives_[ToUpperChar(letter)] = std::move(hostFolder);
 }
 
+bool SimFileSystem::IsMappedDrive(wchar_t letter) const {
+  std::lock_guard lock(mutex_);
+  return mappedDrives_.count(ToUpperChar(letter)) != 0;
+}
+
 fs::path SimFileSystem::DriveFolder(wchar_t upperLetter) const {
   const auto mapped = mappedDrives_.find(upperLetter);
   if (mapped != mappedDrives_.end()) return mapped->second;

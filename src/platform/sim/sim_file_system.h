@@ -20,6 +20,7 @@ class SimFileSystem final : public Files {
 
   // Makes a drive letter stand for a host folder (a medium, say).
   void MapDrive(wchar_t letter, std::filesystem::path hostFolder);
+  bool IsMappedDrive(wchar_t letter) const;
 
   // The host path a Windows path resolves to: existing components are matched
   // without regard to case, missing ones keep the given spelling. Empty when the

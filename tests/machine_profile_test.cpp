@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/sim/machine_profile.h"
+#include "support/sim_fixture.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+
+class MachineProfileTest : public SimTest {
+ protected:
+  std::filesystem::path WriteHost(const std::string& name, const std::string& bytes) {
+    const auto path = root_ / "profiles" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  bool Load(const std::string& profileText, std::wstring* error = nullptr) {
+    std::wstring ignored;
+    return sim::LoadMachineProfile(WriteHost("machine.ini", profileText), *machine_, error ? error : &ignored);
+  }
+  // Starts a program and lets it run to its end.
+  std::pair<uint32_t, uint32_t> Run(const std::wstring& path) {
+    ProcessStart start;
+    start.applicationName = path;
+    ProcessHandle handle = 0;
+    uint32_t pid = 0;
+    EXPECT_TRUE(machine_->processes.Create(start, &handle, &pid)) << ToUtf8(path);
+    const uint32_t before = machine_->clock.TickCount();
+    machine_->processes.Wait(handle, kInfinite);
+    uint32_t code = 0;
+    machine_->processes.ExitCode(handle, &code);
+    machine_->processes.Close(handle);
+    return {code, machine_->clock.TickCount() - before};
+  }
+};
+
+TEST_F(MachineProfileTest, EmptyProfileIsAPlainWindows7Professional64BitEnglishMachine) {
+  ASSERT_TRUE(Load("; nothing said\r\n"));
+  const sim::SimSystemInfo& s = machine_->system;
+  EXPECT_EQ(s.version.major, 6u);
+  EXPECT_EQ(s.version.minor, 1u);
+  EXPECT_EQ(s.version.build, 7601u);
+  EXPECT_EQ(s.version.servicePackMajor, 1);
+  EXPECT_EQ(s.version.platformId, 2u);
+  EXPECT_EQ(s.version.productType, 1);
+  EXPECT_EQ(s.edition, std::optional<uint32_t>(0x30));
+  EXPECT_EQ(s.wow64, std::optional<bool>(true));
+  EXPECT_EQ(s.nativeArchitecture, std::optional<uint16_t>(kProcessorArchitectureAmd64));
+  EXPECT_EQ(s.uiLanguage, std::optional<uint16_t>(0x0409));
+  EXPECT_TRUE(machine_->registry.is64BitWindows);
+  EXPECT_EQ(s.screen.width, 1366);
+  EXPECT_EQ(s.screen.dpiX, 96);
+}
+
+TEST_F(MachineProfileTest, OsSectionDescribesAnOlderThirtyTwoBitWindows) {
+  ASSERT_TRUE(Load("[os]\r\nversion = 5.1.2600\r\nServicePack=3.0\r\nWow64=0\r\nUILanguage=0x0c0a\r\n"
+                   "SystemUILanguage=0407\r\nSystemLanguage=0407\r\nMetrics=TabletPC, STARTER\r\n"));
+  const sim::SimSystemInfo& s = machine_->system;
+  EXPECT_EQ(s.version.major, 5u);
+  EXPECT_EQ(s.version.minor, 1u);
+  EXPECT_EQ(s.version.build, 2600u);
+  EXPECT_EQ(s.version.servicePackMajor, 3);
+  EXPECT_EQ(s.version.servicePackText, L"Service Pack 3");
+  EXPECT_EQ(s.edition, std::nullopt);  // no GetProductInfo before Vista
+  EXPECT_EQ(s.wow64, std::optional<bool>(false));
+  EXPECT_EQ(s.nativeArchitecture, std::optional<uint16_t>(kProcessorArchitectureIntel));
+  EXPECT_FALSE(machine_->registry.is64BitWindows);
+  EXPECT_EQ(s.uiLanguage, std::optional<uint16_t>(0x0c0a));
+  EXPECT_EQ(s.systemUiLanguage, 0x0407);
+  EXPECT_EQ(s.systemLanguage, 0x0407);
+  EXPECT_EQ(s.metrics, (std::set<int>{kSmTabletPc, kSmStarter}));
+}
+
+TEST_F(MachineProfileTest, EmptyValuesStandForMissingSystemFunctions) {
+  ASSERT_TRUE(Load("[OS]\nVersion=6.1.7600\nEdition=\nWow64=\nUILanguage=\nNativeArch=\n"));
+  EXPECT_EQ(machine_->system.version.servicePackMajor, 0);
+  EXPECT_EQ(machine_->system.version.servicePackText, L"");
+  EXPECT_EQ(machine_->system.edition, std::nullopt);
+  EXPECT_EQ(machine_->system.wow64, std::nullopt);
+  EXPECT_EQ(machine_->system.uiLanguage, std::nullopt);
+  EXPECT_EQ(machine_->system.nativeArchitecture, std::nullopt);
+  ASSERT_TRUE(Load("[OS]\nVersion=6.1.7601\nServicePack=1\nEdition=3\n"));
+  EXPECT_EQ(machine_->system.edition, std::optional<uint32_t>(3));
+}
+
+TEST_F(MachineProfileTest, BoardScreenAndDevicesAreTakenAsWritten) {
+  ASSERT_TRUE(Load("[Board]\nProduct=\" m-540 \"\nFailures=4\n[Screen]\nWidth=1920\nHeight=1080\nDpiX=120\nDpiY=120\n"
+                   "[Devices]\nDevice10=ACPI\\PNP0C0A\nDevice2=PCI\\VEN_8086&DEV_1C10||9.2.0.1030|6-10-2011|Intel\n"
+                   "Device1=PCI\\VEN_10EC&DEV_8168|{4d36e972}\\0001|7.55.1214.2011||Realtek\n"));
+  EXPECT_EQ(machine_->wmi.product, L" m-540 ");
+  EXPECT_EQ(machine_->wmi.failuresBeforeSuccess, 4);
+  EXPECT_EQ(machine_->system.screen.width, 1920);
+  EXPECT_EQ(machine_->system.screen.dpiY, 120);
+  const auto& d = machine_->devices.devices;
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].hardwareId, L"PCI\\VEN_10EC&DEV_8168");
+  EXPECT_TRUE(d[0].driverKeyOpened);
+  EXPECT_EQ(d[0].driverVersion, L"7.55.1214.2011");
+  EXPECT_EQ(d[0].driverDate, std::nullopt);
+  EXPECT_EQ(d[0].providerName, L"Realtek");
+  EXPECT_EQ(d[1].hardwareId, L"PCI\\VEN_8086&DEV_1C10");
+  EXPECT_FALSE(d[1].driverKeyOpened);  // no driver key: its values cannot be read either
+  EXPECT_EQ(d[1].driverVersion, std::nullopt);
+  EXPECT_EQ(d[2].hardwareId, L"ACPI\\PNP0C0A");
+}
+
+TEST_F(MachineProfileTest, RegistryFilesAreImportedRelativeToTheProfile) {
+  WriteHost("reg/apps.reg",
+            "\xFF\xFE" + ToUtf16LE(L"Windows Registry Editor Version 5.00\r\n\r\n"
+                                   L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\PowerManager]\r\n"
+                                   L"\"Version\"=\"2.0.0\"\r\n"));
+  ASSERT_TRUE(Load("[Registry]\nImport1=reg\\apps.reg\n"));
+  EXPECT_EQ(machine_->registry.GetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\PowerManager",
+                                         L"Version"),
+            L"2.0.0");
+}
+
+TEST_F(MachineProfileTest, FilesExistAndProgramsDoWhatTheProfileSays) {
+  ASSERT_TRUE(Load("[Files]\nFile1=C:\\Program Files\\Morvant\\Marker.txt\n"
+                   "[Programs]\nProgram1=\\I386\\Kbprobe.exe|1|2500\nProgram2=C:\\Tools\\Check.exe|-1\n"));
+  EXPECT_TRUE(FileExists(L"C:\\Program Files\\Morvant\\Marker.txt"));
+  EXPECT_TRUE(FileExists(L"C:\\Tools\\Check.exe"));
+  EXPECT_EQ(Run(L"D:\\I386\\Kbprobe.exe"), std::make_pair(1u, 2500u));  // medium paths start at the medium's root
+  EXPECT_EQ(Run(L"C:\\Tools\\Check.exe"), std::make_pair(0xFFFFFFFFu, 0u));
+}
+
+TEST_F(MachineProfileTest, ExistingFilesAreNotTouched) {
+  WriteFile(L"C:\\Tools\\Check.exe", "MZ");
+  ASSERT_TRUE(Load("[Files]\nFile1=C:\\Tools\\Check.exe\n"));
+  EXPECT_EQ(ReadFile(L"C:\\Tools\\Check.exe"), "MZ");
+}
+
+TEST_F(MachineProfileTest, ProfileNeverWritesOntoTheMediumsDrive) {
+  const auto medium = root_ / "medium";
+  std::filesystem::create_directories(medium);
+  machine_->files.MapDrive(L'D', medium);
+  std::wstring error;
+  EXPECT_FALSE(Load("[Files]\nFile1=D:\\Lib\\IgnoreOS.ini\n", &error));
+  EXPECT_NE(error.find(L"[Files] File1: D:\\Lib\\IgnoreOS.ini is on the medium's drive"), std::wstring::npos) << ToUtf8(error);
+  ASSERT_TRUE(Load("[Programs]\nProgram1=\\I386\\HasDrive.exe|1\n"));
+  EXPECT_FALSE(std::filesystem::exists(medium / "I386"));
+}
+
+TEST_F(MachineProfileTest, MistakesAreReportedWithTheirSectionAndKey) {
+  const struct {
+    const char* profile;
+    const wchar_t* message;
+  } cases[] = {
+      {"[Machine]\nModel=M-540\n", L"unknown section [Machine]"},
+      {"[OS]\nWow46=1\n", L"[OS] Wow46: unknown key"},
+      {"[OS]\nWow64=yes\n", L"[OS] Wow64: expected 1, 0"},
+      {"[OS]\nVersion=6\n", L"[OS] Version: expected major.minor.build"},
+      {"[OS]\nUILanguage=English\n", L"[OS] UILanguage: expected four hexadecimal digits"},
+      {"[OS]\nMetrics=TOUCH\n", L"[OS] Metrics: unknown metric TOUCH"},
+      {"[Screen]\nWidth=wide\n", L"[Screen] Width: \"wide\" is not a number"},
+      {"[Devices]\nDevice01=PCI\\X\n", L"[Devices] Device01: unknown key (expected Device1, Device2, ...)"},
+      {"[Devices]\nDevice1=a|b|c|d|e|f\n", L"[Devices] Device1: expected hardware ID|driver key"},
+      {"[Registry]\nImport1=missing.reg\n", L"[Registry] Import1: "},
+      {"[Files]\nFile1=Windows\\x.txt\n", L"[Files] File1: \"Windows\\x.txt\" is not a Windows path"},
+      {"[Programs]\nProgram1=I386\\Kbprobe.exe|0\n", L"[Programs] Program1: \"I386\\Kbprobe.exe\" is neither"},
+      {"[Programs]\nProgram1=\\I386\\A.exe|zero\n", L"[Programs] Program1: exit code \"zero\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    std::wstring error;
+    EXPECT_FALSE(Load(c.profile, &error)) << c.profile;
+    EXPECT_NE(error.find(c.message), std::wstring::npos) << ToUtf8(error);
+    EXPECT_NE(error.find(L"machine.ini: "), std::wstring::npos) << ToUtf8(error);
+  }
+}
+
+TEST_F(MachineProfileTest, UnreadableRegistryFileAndMissingProfileAreErrors) {
+  WriteHost("bad.reg", "not a registry export\r\n");
+  std::wstring error;
+  EXPECT_FALSE(Load("[Registry]\nImport1=bad.reg\n", &error));
+  EXPECT_NE(error.find(L"bad.reg line 1: not a registry export"), std::wstring::npos) << ToUtf8(error);
+  EXPECT_FALSE(sim::LoadMachineProfile(root_ / "nowhere.ini", *machine_, &error));
+  EXPECT_NE(error.find(L"nowhere.ini: cannot be read"), std::wstring::npos) << ToUtf8(error);
+}
+
+TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
+  const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
+  size_t profiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".ini") continue;
+    ++profiles;
+    sim::SimMachine machine(root_ / entry.path().stem());
+    std::wstring error;
+    EXPECT_TRUE(sim::LoadMachineProfile(entry.path(), machine, &error)) << ToUtf8(error);
+  }
+  EXPECT_GE(profiles, 3u);
+}
+
+}  // namespace
+}  // namespace quorvel

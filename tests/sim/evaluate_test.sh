@@ -1,0 +1,45 @@
+#!/bin/sh
+# quorvel-sim evaluate end to end: the sample medium (with the driver tool the
+# build tree's medium carries) on the documented M-540 profile, and the exit
+# code and message of a bad profile and a bad medium.
+# Usage: evaluate_test.sh QUORVEL_SIM SOURCE_DIR
+set -eu
+sim=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "evaluate_test: $*" >&2; exit 1; }
+
+cp -r "$src/media" "$work/medium"
+mkdir -p "$work/medium/I386"
+printf 'MZ' > "$work/medium/I386/MvInsDrv.exe"
+
+"$sim" evaluate --medium "$work/medium" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/root" \
+  ShowItemVersionStatus > "$work/out.json" || fail "evaluate failed"
+for expected in '"model": "M-540"' '"osVersion": "WNT_6.1_PROFESSIONAL"' '"osTag": "WIN7"' \
+    '"languageTag": "ENG"' '"is64": true' '"gate": "pass"' '"title": "Realtek HD Audio Driver"' \
+    '"id": "HDAUDIO\\FUNC_01&VEN_10EC&DEV_0269"' '"status": "Ini newer"' '"Version status : Ini newer"'; do
+  grep -qF "$expected" "$work/out.json" || fail "missing $expected"
+done
+if command -v python3 >/dev/null 2>&1; then
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,12]' \
+    "$work/out.json" || fail "not valid JSON or wrong items"
+fi
+# The logs land where Windows keeps them.
+[ -s "$work/root/C/Windows/MvCDProc.log" ] || fail "no main log"
+
+printf '[OS]\nWow46=1\n' > "$work/bad.ini"
+if "$sim" evaluate --medium "$work/medium" --machine "$work/bad.ini" --root "$work/root" 2> "$work/err"; then
+  fail "a bad profile was accepted"
+else
+  [ $? -eq 2 ] || fail "a bad profile did not give exit code 2"
+fi
+grep -qF '[OS] Wow46: unknown key' "$work/err" || fail "bad profile message: $(cat "$work/err")"
+
+if "$sim" evaluate --medium "$work/nowhere" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/root" 2> "$work/err"; then
+  fail "a missing medium was accepted"
+else
+  [ $? -eq 2 ] || fail "a missing medium did not give exit code 2"
+fi
+grep -qF 'is not a folder' "$work/err" || fail "bad medium message: $(cat "$work/err")"
+echo "evaluate_test: passed"
