@@ -43,6 +43,18 @@ TEST_F(LogTest, AnEmptyExistingLogReceivesTheMarkBeforeItsFirstLine) {
   EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"03/07 09:05:03\t[X] y\r\n"));
 }
 
+TEST_F(LogTest, AnEmptyOrMissingLogGetsTheMarkBeforeTheBlankLineOfAStart) {
+  WriteFile(kMainLog, "");
+  StartLog(L"CQuorvelDlg");
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"\r\n" + kBanner));
+
+  machine_->files.Delete(kMainLog);
+  InitLogPaths();
+  ASSERT_TRUE(AppendLogText(L"piece\r\n"));
+  ASSERT_TRUE(WriteLogLine(kMainLog, L"[X] y\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"piece\r\n03/07 09:05:03\t[X] y\r\n"));
+}
+
 TEST_F(LogTest, ALogWithoutTheMarkGetsNoTimedLinesButAppendedPieces) {
   WriteFile(kMainLog, "plain");
   InitLogPaths();

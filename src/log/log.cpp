@@ -83,7 +83,12 @@ bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
 bool AppendLogText(const std::wstring& text) {
   if (g_mainLogPath.empty()) return false;
   std::lock_guard lock(g_writeMutex);
-  return Sys().files->Append(g_mainLogPath, ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+  // A piece must never be the first thing in the file: without the mark in
+  // front, the log would refuse every timed line from then on, in every run.
+  std::string head;
+  const bool needsMark = !Sys().files->ReadHead(g_mainLogPath, 2, head) || head.empty();
+  return Sys().files->Append(g_mainLogPath, (needsMark ? std::string(kByteOrderMark, 2) : std::string()) +
+                                                ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
 }
 
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
