@@ -87,8 +87,10 @@ bool AppendLogText(const std::wstring& text) {
   // front, the log would refuse every timed line from then on, in every run.
   std::string head;
   const bool needsMark = !Sys().files->ReadHead(g_mainLogPath, 2, head) || head.empty();
-  return Sys().files->Append(g_mainLogPath, (needsMark ? std::string(kByteOrderMark, 2) : std::string()) +
-                                                ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+  std::string bytes;
+  if (needsMark) bytes.assign(kByteOrderMark, 2);
+  bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+  return Sys().files->Append(g_mainLogPath, bytes);
 }
 
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
