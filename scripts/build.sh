@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native tree (tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and quorvel-sim) and the Windows tree (Quorvel.exe, cross-compiled).
+# and quorvel-sim) and the Windows tree (Quorvel.exe and the Windows-layer tests,
+# cross-compiled; the tests run under Wine, see scripts/test.sh).
 # Usage: scripts/build.sh [native|native-asan|windows]...   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ for t in "${targets[@]}"; do
     native-asan)
       cmake -S . -B build/native-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null ;;
     windows)
-      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF \
+      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null ;;
     *) echo "build: unknown tree '$t'" >&2; exit 2 ;;
   esac

@@ -28,7 +28,11 @@ TEST(IniDocumentTest, LookupFollowsTheProfileFunctions) {
       L"inner=a\"b\"\r\n"
       L"lone=\"\r\n"
       L"novalue\r\n"
+      L"novalue=hidden by the bare line above\r\n"
       L"empty=\r\n"
+      L"ctrlz=\x1a v \x1a\r\n"
+      L"nbsp=\u00a0v\u00a0\r\n"
+      L"[Broken\r\n"
       L"eq=a=b\r\n"
       L"[items]\r\n"
       L"Second=only in the later section\r\n"
@@ -48,7 +52,12 @@ TEST(IniDocumentTest, LookupFollowsTheProfileFunctions) {
       {L"Items", L"mixed", L"\"half'"},          // quotes must match
       {L"Items", L"inner", L"a\"b\""},
       {L"Items", L"lone", L"\""},
-      {L"Items", L"novalue", L""},
+      {L"Items", L"novalue", L"<default>"},      // a line without "=" holds no value, and hides later ones
+      {L"Items", L"; COMMENTED", L"1"},          // a comment is found by its whole name, as the system does
+      {L" items\t", L"\tsemi ", L"a;b"},        // blanks around the names asked for are ignored
+      {L"Items", L"ctrlz", L"v"},                // 0x1A is a blank; U+00A0 is text
+      {L"Items", L"nbsp", L"\u00a0v\u00a0"},
+      {L"Items", L"[Broken", L"<default>"},      // a "[" without "]" is a key line, not a header
       {L"Items", L"empty", L""},
       {L"Items", L"eq", L"a=b"},
       {L"Items", L"Second", L"<default>"},       // only the first section of a name is searched
@@ -66,6 +75,22 @@ TEST(IniDocumentTest, ValuesAreCutToTheBuffer) {
   EXPECT_EQ(Read(doc, L"S", L"k").size(), 65535u);
   EXPECT_EQ(Read(doc, L"S", L"k", 254).size(), 253u);
   EXPECT_EQ(Read(doc, L"S", L"q", 4), L"abc");
+  EXPECT_EQ(Read(doc, L"S", L"q", 7), L"abcde");  // inner text exactly filling the buffer loses a character
+  EXPECT_EQ(Read(doc, L"S", L"q", 8), L"abcdef");
+}
+
+TEST(IniDocumentTest, DefaultsLoseTrailingSpacesAndEnclosingQuotes) {
+  const IniDocument doc = IniDocument::Parse(L"[S]\r\n");
+  EXPECT_EQ(GetProfileValue(&doc, L"S", L"k", L"dflt  ", 100), L"dflt");
+  EXPECT_EQ(GetProfileValue(&doc, L"S", L"k", L"dflt\t", 100), L"dflt\t");
+  EXPECT_EQ(GetProfileValue(&doc, L"S", L"k", L" ", 100), L" ");
+  EXPECT_EQ(GetProfileValue(&doc, L"S", L"k", L"\"dflt\"", 100), L"dflt");
+}
+
+TEST(IniDocumentTest, KeyNamesListOnlyLinesWithEqualsAndNoComments) {
+  const IniDocument doc = IniDocument::Parse(L"[S]\r\na=1\r\nbare\r\n;c=2\r\nb=\r\n");
+  EXPECT_EQ(doc.KeyNames(L"s"), (std::vector<std::wstring>{L"a", L"b"}));
+  EXPECT_TRUE(doc.KeyNames(L" S ").empty());  // the listing takes the section name as given
 }
 
 TEST(IniDocumentTest, ItemSectionNumbersAreThoseItemPercentDFormats) {

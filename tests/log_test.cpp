@@ -150,3 +150,18 @@ TEST_F(LogTest, TwoThreadsNeverMixWithinALine) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST_F(LogTest, ErrorTraceForACodeWithoutSystemTextStillEndsItsLine) {
+  WriteFile(kDebugLog, "");
+  InitLogPaths();
+  ASSERT_TRUE(InitDebugLog());
+  DebugTrace(0x80041003u, L"pLoc->ConnectServer", L"GetDMIModelName", false);
+  EXPECT_EQ(machine_->debug.Lines(),
+            (std::vector<std::wstring>{L"[Quorvel]GetDMIModelName -> pLoc->ConnectServer error: 2147749891 (0x80041003) - \r\n"}));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -9,16 +9,21 @@
 namespace quorvel {
 namespace {
 
-// Blanks around names and values: the white space the profile functions skip.
-std::wstring_view TrimView(std::wstring_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsWideSpace(text[begin])) ++begin;
-  while (end > begin && IsWideSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
+// Names and values end at a NUL, as the system's copy of them does: a NUL in
+// the file (an ANSI file with a stray zero byte) cuts the text there.
+std::wstring UpToNul(std::wstring_view text) { return std::wstring(text.substr(0, text.find(L'\0'))); }
 
 }  // namespace
+
+bool IsIniBlank(wchar_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A; }
+
+std::wstring_view TrimIniBlanks(std::wstring_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsIniBlank(text[begin])) ++begin;
+  while (end > begin && IsIniBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 IniDocument IniDocument::Parse(std::wstring_view text) {
   IniDocument doc;
@@ -28,28 +33,30 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
     // A line ends at CR, LF or any run of them.
     size_t end = pos;
     while (end < text.size() && text[end] != L'\r' && text[end] != L'\n') ++end;
-    const std::wstring_view line = TrimView(text.substr(pos, end - pos));
+    const std::wstring_view line = TrimIniBlanks(text.substr(pos, end - pos));
     pos = end;
     while (pos < text.size() && (text[pos] == L'\r' || text[pos] == L'\n')) ++pos;
 
-    if (line.empty() || line[0] == L';') continue;
-    if (line[0] == L'[') {
-      const size_t close = line.rfind(L']');
-      if (close == std::wstring_view::npos) continue;  // not a header, and not a key either
+    if (line.empty()) continue;
+    // A "[" without a closing "]" is no header; the line is read as a key.
+    const size_t close = line[0] == L'[' ? line.rfind(L']') : std::wstring_view::npos;
+    if (close != std::wstring_view::npos) {
       Section section;
-      section.name = std::wstring(TrimView(line.substr(1, close - 1)));
+      section.name = UpToNul(TrimIniBlanks(line.substr(1, close - 1)));
       doc.sections_.push_back(std::move(section));
       doc.firstByUpperSection_.try_emplace(ToUpper(doc.sections_.back().name), doc.sections_.size() - 1);
       current = &doc.sections_.back();
       continue;
     }
     if (current == nullptr) continue;
+    // Comment lines (";...") are kept as entries too: the system finds them
+    // by their full name and leaves them out of key lists, and so do we.
     const size_t equals = line.find(L'=');
-    std::wstring key(TrimView(line.substr(0, equals)));
-    std::wstring value = equals == std::wstring_view::npos ? std::wstring()
-                                                           : std::wstring(TrimView(line.substr(equals + 1)));
-    current->firstByUpperKey.try_emplace(ToUpper(key), current->entries.size());
-    current->entries.emplace_back(std::move(key), std::move(value));
+    Entry entry;
+    entry.name = UpToNul(TrimIniBlanks(line.substr(0, equals)));
+    if (equals != std::wstring_view::npos) entry.value = UpToNul(TrimIniBlanks(line.substr(equals + 1)));
+    current->firstByUpperName.try_emplace(ToUpper(entry.name), current->entries.size());
+    current->entries.push_back(std::move(entry));
   }
   return doc;
 }
@@ -60,16 +67,22 @@ const IniDocument::Section* IniDocument::FindSection(std::wstring_view name) con
 }
 
 const std::wstring* IniDocument::Find(std::wstring_view section, std::wstring_view key) const {
-  const Section* s = FindSection(section);
+  const Section* s = FindSection(TrimIniBlanks(section));
   if (s == nullptr) return nullptr;
-  const auto found = s->firstByUpperKey.find(ToUpper(key));
-  return found == s->firstByUpperKey.end() ? nullptr : &s->entries[found->second].second;
+  const auto found = s->firstByUpperName.find(ToUpper(TrimIniBlanks(key)));
+  if (found == s->firstByUpperName.end()) return nullptr;
+  const auto& value = s->entries[found->second].value;
+  return value ? &*value : nullptr;
 }
 
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
   std::vector<std::wstring> names;
+  // Unlike a lookup of one value, the listing takes the name as given: a
+  // blank around it finds no section.
   if (const Section* s = FindSection(section)) {
-    for (const auto& entry : s->entries) names.push_back(entry.first);
+    for (const auto& entry : s->entries) {
+      if (entry.value && !StartsWith(entry.name, L";")) names.push_back(entry.name);
+    }
   }
   return names;
 }

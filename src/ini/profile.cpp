@@ -3,17 +3,37 @@
 #include "ini/ini_cache.h"
 
 namespace quorvel {
+namespace {
+
+bool IsQuote(wchar_t c) { return c == L'"' || c == L'\''; }
+
+// The default loses its trailing blanks (spaces only, never its first
+// character), as the system does before it uses it.
+std::wstring_view TrimDefault(std::wstring_view text) {
+  size_t end = text.size();
+  while (end > 1 && text[end - 1] == L' ') --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
 
 std::wstring GetProfileValue(const IniDocument* document, std::wstring_view section, std::wstring_view key,
                              std::wstring_view defaultValue, size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
   const std::wstring* raw = document == nullptr ? nullptr : document->Find(section, key);
-  std::wstring_view value = raw == nullptr ? defaultValue : std::wstring_view(*raw);
-  if (raw != nullptr && value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return std::wstring(value.substr(0, bufferChars - 1));
+  std::wstring_view value = raw != nullptr ? std::wstring_view(*raw) : TrimDefault(defaultValue);
+  value = value.substr(0, value.find(L'\0'));
+
+  // A value (or default) that starts and ends with the same quote loses the
+  // pair. The system copies the text after the opening quote into the buffer
+  // and then drops the last character copied whenever the buffer was at least
+  // as long as that text, which is the closing quote only when everything fit:
+  // a value whose inner text exactly fills the buffer loses its last character.
+  const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+  if (quoted) value.remove_prefix(1);
+  std::wstring copy(value.substr(0, bufferChars - 1));
+  if (quoted && bufferChars >= value.size() && !copy.empty()) copy.pop_back();
+  return copy;
 }
 
 std::wstring ReadProfileString(const std::wstring& path, std::wstring_view section, std::wstring_view key,

@@ -1,6 +1,7 @@
-// Reading one value as GetPrivateProfileStringW does: one pair of enclosing
-// quotes removed, the value cut to the buffer (bufferChars includes the
-// terminator), the default when the section or key is missing.
+// Reading one value as GetPrivateProfileStringW does: the default (less its
+// trailing spaces) when the section or key is missing, one pair of enclosing
+// quotes removed from either, the text cut to the buffer (bufferChars includes
+// the terminator). docs/ini-reading.md has the details as measured.
 #pragma once
 
 #include <string>

@@ -95,6 +95,9 @@ void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstr
     const uint32_t code = errorCode == 0 ? errors.LastError() : errorCode;
     line = FormatW(L"[Quorvel]%ls -> %ls error: %u (0x%08X) - %ls", source.c_str(), subject.c_str(), code, code,
                    errors.MessageText(code).c_str());
+    // The system's text normally ends the line; a code it has no text for
+    // (many COM results) must not make the next trace run on.
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, L"\r\n") != 0) line += L"\r\n";
   }
   if (!g_debugOn) return;
   line = CutToLimit(line, kMaxTraceChars);

@@ -9,9 +9,22 @@
 
 namespace quorvel {
 
+// Each text is read into a buffer of this many characters, terminator included.
+inline constexpr size_t kInterfaceTextBufferChars = 65535;
+
 // The Language.ini section for a user-interface language identifier ("ENG"
 // for any language without a section of its own).
 std::wstring LanguageTagFor(uint16_t languageId);
+
+// The section of the running user: GetUserDefaultUILanguage, or the system's
+// default language where that function is missing.
+std::wstring InterfaceLanguageTag();
+
+// <media root>\lib\Language.ini
+std::wstring LanguageIniPath(const std::wstring& mediaRoot);
+
+// One text of the user's section; empty when the file, section or key is missing.
+std::wstring ReadInterfaceText(const std::wstring& mediaRoot, const std::wstring& key);
 
 // Reads the nine message texts into the window.
 void LoadMessageTexts(MainWindowState& window);

@@ -78,8 +78,8 @@ BaseBoardQuery SimWmi::QueryBaseBoardProduct() {
   query.coInitializeSecurity = attempts == 0 ? 0 : static_cast<int32_t>(0x80010119);  // RPC_E_TOO_LATE
   ++attempts;
   if (attempts <= failuresBeforeSuccess) {
-    query.failedStep = WmiStep::kNext;
-    query.failure = 1;  // WBEM_S_FALSE: no object came back
+    query.failedStep = failingStep;
+    query.failure = failingCode;
     return query;
   }
   query.product = product;

@@ -82,6 +82,9 @@ class SimWmi final : public Wmi {
   std::wstring product = L"Base Board";
   int failuresBeforeSuccess = 0;
   int attempts = 0;
+  // Where and how each failed attempt ends: by default no object comes back.
+  WmiStep failingStep = WmiStep::kNext;
+  int32_t failingCode = 1;  // WBEM_S_FALSE
 
  private:
   std::mutex mutex_;

@@ -50,6 +50,30 @@ SimRegistry::Value* SimRegistry::Node::FindValue(const std::wstring& valueName) 
   return nullptr;
 }
 
+void SimRegistry::StoreValue(Node& node, const std::wstring& name, Value value) {
+  if (Value* existing = node.FindValue(name)) {
+    *existing = std::move(value);
+  } else {
+    node.values.emplace_back(name, std::move(value));
+  }
+}
+
+bool SimRegistry::EraseValue(Node& node, const std::wstring& name) {
+  const auto found = std::find_if(node.values.begin(), node.values.end(),
+                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
+  if (found == node.values.end()) return false;
+  node.values.erase(found);
+  return true;
+}
+
+uint32_t SimRegistry::WritableOpenNode(RegHandle key, Node*& node) {
+  const auto it = open_.find(key);
+  if (it == open_.end()) return kErrorInvalidHandle;
+  if (!it->second.writable) return kErrorAccessDenied;
+  node = FindOpen(key);
+  return node == nullptr ? kErrorKeyDeleted : kErrorSuccess;
+}
+
 SimRegistry::Node& SimRegistry::RootNode(RegRoot root) {
   return root == RegRoot::LocalMachine ? localMachine_ : currentUser_;
 }
@@ -146,31 +170,17 @@ uint32_t SimRegistry::QueryValue(RegHandle key, const std::wstring& name, size_t
 
 uint32_t SimRegistry::SetValue(RegHandle key, const std::wstring& name, uint32_t type, const std::string& data) {
   std::lock_guard lock(mutex_);
-  const auto it = open_.find(key);
-  if (it == open_.end()) return kErrorInvalidHandle;
-  if (!it->second.writable) return kErrorAccessDenied;
-  Node* node = FindOpen(key);
-  if (node == nullptr) return kErrorKeyDeleted;
-  if (Value* value = node->FindValue(name)) {
-    *value = Value{type, data};
-  } else {
-    node->values.emplace_back(name, Value{type, data});
-  }
+  Node* node = nullptr;
+  if (const uint32_t rc = WritableOpenNode(key, node); rc != kErrorSuccess) return rc;
+  StoreValue(*node, name, Value{type, data});
   return kErrorSuccess;
 }
 
 uint32_t SimRegistry::DeleteValue(RegHandle key, const std::wstring& name) {
   std::lock_guard lock(mutex_);
-  const auto it = open_.find(key);
-  if (it == open_.end()) return kErrorInvalidHandle;
-  if (!it->second.writable) return kErrorAccessDenied;
-  Node* node = FindOpen(key);
-  if (node == nullptr) return kErrorKeyDeleted;
-  const auto found = std::find_if(node->values.begin(), node->values.end(),
-                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
-  if (found == node->values.end()) return kErrorFileNotFound;
-  node->values.erase(found);
-  return kErrorSuccess;
+  Node* node = nullptr;
+  if (const uint32_t rc = WritableOpenNode(key, node); rc != kErrorSuccess) return rc;
+  return EraseValue(*node, name) ? kErrorSuccess : kErrorFileNotFound;
 }
 
 uint32_t SimRegistry::DeleteKey(RegRoot root, const std::wstring& subKey, uint32_t access) {
@@ -204,12 +214,7 @@ uint32_t SimRegistry::EnumSubKey(RegHandle key, uint32_t index, size_t maxChars,
 void SimRegistry::SetRaw(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
                          std::string data) {
   std::lock_guard lock(mutex_);
-  Node& node = Make(root, SplitPath(path));
-  if (Value* value = node.FindValue(name)) {
-    *value = Value{type, std::move(data)};
-  } else {
-    node.values.emplace_back(name, Value{type, std::move(data)});
-  }
+  StoreValue(Make(root, SplitPath(path)), name, Value{type, std::move(data)});
 }
 
 void SimRegistry::SetString(RegRoot root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
@@ -242,12 +247,7 @@ bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
 bool SimRegistry::RemoveValue(RegRoot root, const std::wstring& path, const std::wstring& name) {
   std::lock_guard lock(mutex_);
   Node* node = Find(root, SplitPath(path));
-  if (node == nullptr) return false;
-  const auto found = std::find_if(node->values.begin(), node->values.end(),
-                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
-  if (found == node->values.end()) return false;
-  node->values.erase(found);
-  return true;
+  return node != nullptr && EraseValue(*node, name);
 }
 
 bool SimRegistry::KeyExists(RegRoot root, const std::wstring& path) const {

@@ -81,6 +81,9 @@ class SimRegistry final : public Registry {
   Node* Find(RegRoot root, const std::vector<std::wstring>& path) const;
   Node& Make(RegRoot root, const std::vector<std::wstring>& path);
   Node* FindOpen(RegHandle key);
+  uint32_t WritableOpenNode(RegHandle key, Node*& node);
+  static void StoreValue(Node& node, const std::wstring& name, Value value);
+  static bool EraseValue(Node& node, const std::wstring& name);
 
   mutable std::recursive_mutex mutex_;
   Node localMachine_;

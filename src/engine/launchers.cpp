@@ -1,0 +1,155 @@
+#include "engine/launchers.h"
+
+#include <string>
+
+#include "engine/process_handle.h"
+#include "engine/program_folder.h"
+#include "log/log.h"
+#include "probe/os_info.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+
+uint32_t g_dwLastExitCode = 0;
+
+namespace {
+
+// The command buffer of CreateNormalProcess holds 260 characters with its
+// terminator. A longer command text is refused rather than cut: a cut command
+// line would run the tool with arguments nobody wrote.
+constexpr size_t kMaxNormalCommandChars = 259;
+// The command line of CreateStartsProcess holds 1024 characters with its
+// terminator; a longer line is refused for the same reason.
+constexpr size_t kMaxStartsCommandChars = 1023;
+constexpr uint32_t kNormalWaitMs = 600000;
+
+constexpr wchar_t kNormalSource[] = L"CreateNormalProcess";
+constexpr wchar_t kStartsSource[] = L"CreateStartsProcess";
+
+template <typename T>
+int AsInt(T value) {
+  return static_cast<int>(value);
+}
+
+// The trace of a finished CreateNormalProcess wait; true when the program ended.
+bool TraceNormalOutcome(const ProcessOutcome& run, const std::wstring& path, const std::wstring& command) {
+  switch (run.waitResult) {
+    case kWaitObject0:
+      DebugTrace(0,
+                 FormatW(L"WaitForSingleObject succeed, PID: 0x%.8X, it takes %d ms (%ls%ls)", run.processId,
+                         AsInt(run.elapsedMs), path.c_str(), command.c_str()),
+                 kNormalSource, true);
+      return true;
+    case kWaitTimeout:
+      DebugTrace(0,
+                 FormatW(L"WaitForSingleObject WAIT_TIMEOUT, PID: 0x%.8X, it takes %d ms (%ls)", run.processId,
+                         AsInt(run.elapsedMs), path.c_str()),
+                 kNormalSource, true);
+      return false;
+    case kWaitAbandoned:
+      DebugTrace(0,
+                 FormatW(L"WaitForSingleObject WAIT_ABANDONED, PID: 0x%.8X, it takes %d ms (%ls)", run.processId,
+                         AsInt(run.elapsedMs), path.c_str()),
+                 kNormalSource, true);
+      return false;
+    default:
+      DebugTrace(run.waitError,
+                 FormatW(L"WaitForSingleObject failed! (ErrCode: 0x%08X) - PID: 0x%.8X, it takes %d ms (%ls)",
+                         run.waitError, run.processId, AsInt(run.elapsedMs), path.c_str()),
+                 kNormalSource, false);
+      return false;
+  }
+}
+
+// The trace and main-log line of a finished CreateStartsProcess wait; true
+// when the starter ended.
+bool ReportStartsOutcome(const ProcessOutcome& run, const std::wstring& starter, const std::wstring& commandLine) {
+  const wchar_t* label = nullptr;
+  switch (run.waitResult) {
+    case kWaitObject0: label = L"succeed"; break;
+    case kWaitTimeout: label = L"WAIT_TIMEOUT"; break;
+    case kWaitAbandoned: label = L"WAIT_ABANDONED"; break;
+    default: break;
+  }
+  if (label != nullptr) {
+    LogEvent(kStartsSource, FormatW(L"WaitForSingleObject %ls, PID: 0x%.8X, it takes %d ms (%ls%ls)", label,
+                                    run.processId, AsInt(run.elapsedMs), starter.c_str(), commandLine.c_str()));
+    return run.waitResult == kWaitObject0;
+  }
+  const std::wstring text =
+      FormatW(L"WaitForSingleObject failed (ErrCode: 0x%08X) - PID: 0x%.8X, it takes %d ms (%ls%ls)", run.waitError,
+              run.processId, AsInt(run.elapsedMs), starter.c_str(), commandLine.c_str());
+  DebugTrace(run.waitError, text, kStartsSource, false);
+  LogLine(text);
+  return false;
+}
+
+}  // namespace
+
+bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath) {
+  if (programPath == nullptr || commandText == nullptr) {
+    DebugTrace(0, L"!lpctszExePath || !lpctszExeCmd", kNormalSource, true);
+    return false;
+  }
+  const std::wstring path(programPath);
+  const std::wstring command(commandText);
+  if (command.size() > kMaxNormalCommandChars) {
+    DebugTrace(0,
+               FormatW(L"Command text of %d characters is longer than %d, not started: %ls", AsInt(command.size()),
+                       AsInt(kMaxNormalCommandChars), path.c_str()),
+               kNormalSource, true);
+    return false;
+  }
+
+  ProcessStart start;
+  start.applicationName = path;
+  start.commandLine = command;  // the whole command line; the program's path is not put in front
+  start.creationFlags = kCreateNoWindow;
+  const ProcessOutcome run = StartAndWait(start, kNormalWaitMs);
+  if (!run.started) {
+    DebugTrace(run.startError, FormatW(L"(%ls%ls) CreateProcess failed!", path.c_str(), command.c_str()),
+               kNormalSource, false);
+    return false;
+  }
+  g_dwLastExitCode = run.exitCode;  // STILL_ACTIVE (259) after a time-out
+  return TraceNormalOutcome(run, path, command);
+}
+
+bool CreateStartsProcess(const wchar_t* programPath, const wchar_t* parameters) {
+  if (programPath == nullptr || parameters == nullptr) {
+    DebugTrace(0, L"!lpctszExePath || !lpctszExeCmd", kStartsSource, true);
+    return false;
+  }
+  const auto root = ProgramDriveAndFolder();
+  if (!root) {
+    DebugTrace(0, programPath, L"GetModuleFileName failed @ CreateStartsProcess", false);
+    return false;
+  }
+
+  std::wstring commandLine =
+      FormatW(L" \"%lsI386\\MvShell.exe\" \"%ls\" %ls", root->c_str(), programPath, parameters);
+  while (!commandLine.empty() && commandLine.back() == L' ') commandLine.pop_back();
+  if (commandLine.size() > kMaxStartsCommandChars) {
+    LogEvent(kStartsSource, FormatW(L"[CreateStartsProcess] Command line of %d characters is longer than %d, "
+                                    L"not started: %ls",
+                                    AsInt(commandLine.size()), AsInt(kMaxStartsCommandChars), programPath));
+    return false;
+  }
+  const std::wstring starter = *root + (g_bIs64BitOS ? L"I386\\MvStar64.exe" : L"I386\\MvStart.exe");
+
+  ProcessStart start;
+  start.applicationName = starter;
+  start.commandLine = commandLine;
+  start.creationFlags = 0;  // the starter may show windows
+  const ProcessOutcome run = StartAndWait(start, kInfinite);
+  if (!run.started) {
+    const std::wstring text = FormatW(L"(%ls%ls) CreateProcess failed (ErrCode: 0x%08X)", starter.c_str(),
+                                      commandLine.c_str(), run.startError);
+    DebugTrace(run.startError, text, kStartsSource, false);
+    LogLine(text);
+    return false;
+  }
+  return ReportStartsOutcome(run, starter, commandLine);
+}
+
+}  // namespace quorvel
