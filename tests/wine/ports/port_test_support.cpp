@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,14 @@ TempFile::TempFile(const wchar_t* extension) {
 }
 
 TempFile::~TempFile() { ::DeleteFileW(path_.c_str()); }
+
+bool HasDisplay() {
+  // Wine takes the X display from the environment it was started in.
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
+bool DisplayRequired() { return std::getenv("QUORVEL_REQUIRE_DISPLAY") != nullptr; }
 
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);

@@ -31,6 +31,20 @@ class TempFile {
   std::wstring path_;
 };
 
+// Whether Wine has an X display to draw on (DISPLAY set), and whether the run
+// insists on one (QUORVEL_REQUIRE_DISPLAY set, see run_with_display.sh).
+bool HasDisplay();
+bool DisplayRequired();
+
+// Skips the test without a display, or fails it when one is required.
+#define QUORVEL_NEEDS_DISPLAY(what)                                                              \
+  do {                                                                                           \
+    if (!::quorvel::wine_tests::HasDisplay()) {                                                  \
+      if (::quorvel::wine_tests::DisplayRequired()) FAIL() << "no X display for " what;          \
+      GTEST_SKIP() << "no X display (DISPLAY is not set): " what " needs one, run under xvfb-run"; \
+    }                                                                                            \
+  } while (false)
+
 // Bytes of a file, read around the ports.
 std::string ReadFileBytes(const std::wstring& path);
 

@@ -11,7 +11,6 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
-#include <cstdlib>
 
 #include "platform/win32/win32_screen_capture.h"
 #include "port_test_support.h"
@@ -39,12 +38,6 @@ class GdiplusUp {
   bool started_ = false;
 };
 
-bool HasDisplay() {
-  // Wine inherits the X display from the environment it was started in.
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0';
-}
-
 TEST(Win32ScreenCaptureTest, GetEncoderClsidFindsJpegByItsExactMimeType) {
   const GdiplusUp gdiplus;
   ASSERT_TRUE(gdiplus.Started());
@@ -57,7 +50,7 @@ TEST(Win32ScreenCaptureTest, GetEncoderClsidFindsJpegByItsExactMimeType) {
 }
 
 TEST(Win32ScreenCaptureTest, TheDesktopIsSavedAsAJpegOfTheScreensSizeThatDecodes) {
-  if (!HasDisplay()) GTEST_SKIP() << "no X display (DISPLAY is not set): a screen capture needs one, run under xvfb-run";
+  QUORVEL_NEEDS_DISPLAY("a screen capture");
   const TempFile picture(L".jpg");
   // An earlier picture of the same item is replaced.
   ASSERT_TRUE(::CloseHandle(::CreateFileW(picture.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/win32/win32_view.h"
@@ -24,10 +23,7 @@ TEST(Win32ViewTest, PostQuitMessageEndsTheCallingThreadsLoopWithTheExitCode) {
 }
 
 TEST(Win32ViewTest, AMessageBoxIsOwnedByTheWindowAndReturnsTheButtonPressed) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    GTEST_SKIP() << "no X display (DISPLAY is not set): a message box needs one, run under xvfb-run";
-  }
+  QUORVEL_NEEDS_DISPLAY("a message box");
   HWND owner = ::CreateWindowExW(0, L"STATIC", L"Quorvel port test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                  nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
