@@ -17,22 +17,25 @@ namespace {
 constexpr int32_t kSOk = 0;
 constexpr int32_t kSFalse = 1;
 
+// Set by fake_board_test.sh, which gives the system a board name of its own.
+// Wine's server opens files for the program, outside the test's private mount,
+// so the program cannot read the made-up file itself: the name comes along.
+std::optional<std::wstring> FakedBoardName() {
+  const char* name = std::getenv("QUORVEL_FAKED_BOARD_NAME");
+  if (name == nullptr) return std::nullopt;
+  return FromUtf8(name);
+}
+
 // What Wine answers: the host's board name as the file gives it, without its
 // line end (blanks kept: trimming is the caller's business), when Wine can
 // read it; Wine 8 takes it only when the board's vendor is readable too.
 // Otherwise "Base Board".
 std::wstring ExpectedProduct() {
+  if (const auto faked = FakedBoardName()) return *faked;
   std::wstring board = FromUtf8(ReadFileBytes(L"Z:\\sys\\class\\dmi\\id\\board_name"));
   const std::string vendor = ReadFileBytes(L"Z:\\sys\\class\\dmi\\id\\board_vendor");
   while (!board.empty() && (board.back() == L'\n' || board.back() == L'\r')) board.pop_back();
   return board.empty() || vendor.empty() ? L"Base Board" : board;
-}
-
-// Set by fake_board_test.sh, which gives the system a board name of its own.
-std::optional<std::wstring> FakedBoardName() {
-  const char* name = std::getenv("QUORVEL_FAKED_BOARD_NAME");
-  if (name == nullptr) return std::nullopt;
-  return FromUtf8(name);
 }
 
 // Runs the attempt in a thread of its own, so that the thread's COM state is
@@ -56,9 +59,6 @@ TEST(Win32WmiTest, TheProductIsTheBoardNameTheSystemKnows) {
   const BaseBoardQuery query = QueryInFreshThread(false, &comLeftUp);
   EXPECT_EQ(query.failedStep, WmiStep::kNone) << std::hex << query.failure;
   EXPECT_EQ(query.product, ExpectedProduct());
-  if (const auto faked = FakedBoardName()) {
-    EXPECT_EQ(query.product, *faked);
-  }
   EXPECT_EQ(query.coInitialize, kSOk);
   EXPECT_FALSE(comLeftUp) << "an attempt that brought COM up must take it down again";
 }
