@@ -15,9 +15,9 @@ for t in "${targets[@]}"; do
     native)
       cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF >/dev/null ;;
     native-asan)
-      cmake -S . -B build/native-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON >/dev/null ;;
+      cmake -S . -B build/native-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_TESTS=ON >/dev/null ;;
     windows)
-      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+      cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=ON \
         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null ;;
     *) echo "build: unknown tree '$t'" >&2; exit 2 ;;
   esac

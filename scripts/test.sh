@@ -16,7 +16,7 @@ scripts/build.sh native-asan windows
 lap "build"
 
 echo "test: native"
-(cd build/native-asan && ctest --output-on-failure -j "$jobs")
+(cd build/native-asan && ctest --output-on-failure --no-tests=error -j "$jobs")
 lap "native tests"
 
 echo "test: Windows program shape"
@@ -35,7 +35,7 @@ wineserver -p >/dev/null 2>&1 </dev/null
 # its output and stay; started here, they hold /dev/null and not the pipe ctest
 # reads a test program's output from (ctest would wait for them until timeout).
 scripts/wine-run.sh cmd.exe /c exit >/dev/null 2>&1 </dev/null
-(cd build/windows && ctest --output-on-failure -j "$jobs")
+(cd build/windows && ctest --output-on-failure --no-tests=error -j "$jobs")
 stop_wineserver
 trap - EXIT
 lap "Wine tests"

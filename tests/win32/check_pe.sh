@@ -35,14 +35,20 @@ for dll in $imports; do
   esac
 done
 
-# Resource type 24 (RT_MANIFEST), name 1: the manifest the loader reads for an .exe.
-echo "$headers" | awk '
-  /Type Table:/ { level = "type" }
-  /Name Table:/ { level = "name" }
-  /Entry: ID: 0x000018,/ && level == "type" { manifest = 1; next }
-  /Entry: ID:/ && level == "type" { manifest = 0 }
-  manifest && level == "name" && /Entry: ID: 0x000001,/ { found = 1 }
-  END { exit found ? 0 : 1 }' || fail "no manifest resource (type 24, id 1)"
+# Resource directory entries, told apart by their indentation in objdump's
+# listing: a type entry has three blanks after its offset, a name entry five.
+# (Tracking the last "Type Table"/"Name Table" header instead goes wrong once a
+# named type such as "EXE" comes before the numbered ones.)
+has_resource() {  # TYPE_PATTERN NAME_PATTERN
+  echo "$headers" | awk -v type="$1" -v name="$2" '
+    /^[0-9a-f]+   Entry: / { inside = ($0 ~ type); next }
+    inside && /^[0-9a-f]+     Entry: / && $0 ~ name { found = 1 }
+    END { exit found ? 0 : 1 }'
+}
+# Type 24 (RT_MANIFEST), name 1: the manifest the loader reads for an .exe.
+has_resource 'ID: 0x000018,' 'ID: 0x000001,' || fail "no manifest resource (type 24, id 1)"
+# Type "EXE", name 133: the resume stub the program writes out before a restart.
+has_resource 'name: .*: EXE,' 'ID: 0x000085,' || fail "no resume stub resource (type EXE, id 133)"
 
 # The manifest's words, read from the resource section's raw bytes.
 rsrc=$(mktemp)

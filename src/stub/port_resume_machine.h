@@ -1,0 +1,31 @@
+// The resume stub's machine over the ports of the installed platform, so the
+// stub's run can be played on the simulated machine (its registry views, its
+// programs, its virtual clock and files).
+#pragma once
+
+#include "platform/registry.h"
+#include "stub/resume_machine.h"
+
+namespace quorvel::stub {
+
+class PortResumeMachine : public ResumeMachine {
+ public:
+  ~PortResumeMachine() override;
+
+  uint32_t OpenResumeKey(uint32_t access) override;
+  uint32_t QueryFullPathNameSize(uint32_t* type, uint32_t* bytes) override;
+  uint32_t QueryFullPathName(size_t bufferChars, std::wstring* text) override;
+  void CloseResumeKey() override;
+  uint32_t StartProgram(const std::wstring& path) override;
+  void Sleep(uint32_t milliseconds) override;
+  LocalTime Now() override;
+  bool FileExists(const std::wstring& path) override;
+  bool CreateEmptyFile(const std::wstring& path) override;
+  bool ReadFileHead(const std::wstring& path, size_t maxBytes, std::string* bytes) override;
+  bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
+
+ private:
+  RegHandle key_ = 0;
+};
+
+}  // namespace quorvel::stub

@@ -1,0 +1,96 @@
+// quorvel-devices.exe: gives the Wine prefix ROOT-enumerated devices with
+// chosen hardware IDs and driver values, for tests of the device table.
+//
+//   quorvel-devices add --hwid ID [--hwid ID]... [--name ENUMERATOR]
+//                       [--value NAME=TEXT]...        prints the instance ID
+//   quorvel-devices remove INSTANCE_ID
+//   quorvel-devices remove-hwid ID                    every ROOT device whose first ID it is
+//   quorvel-devices list                              instance, IDs, driver key, values
+//
+// Example: quorvel-devices add --hwid "PCI\VEN_8086&DEV_1C10"
+//            --value DriverVersion=9.2.0.1030 --value DriverDate=6-10-2011
+// Exit code 0 on success, 1 on failure, 2 for a command line it cannot use.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "root_devices.h"
+
+namespace {
+
+using quorvel::winetools::DeviceRecord;
+using quorvel::winetools::DriverValue;
+
+void Print(const std::wstring& text) { std::fwprintf(stdout, L"%ls\n", text.c_str()); }
+
+int Usage(const std::wstring& problem) {
+  std::fwprintf(stderr,
+                L"quorvel-devices: %ls\nusage: quorvel-devices add --hwid ID [--hwid ID]... [--name ENUMERATOR] "
+                L"[--value NAME=TEXT]...\n       quorvel-devices remove INSTANCE_ID\n"
+                L"       quorvel-devices remove-hwid ID\n       quorvel-devices list\n",
+                problem.c_str());
+  return 2;
+}
+
+std::wstring Describe(const DeviceRecord& record) {
+  std::wstring line = record.instanceId + L"\t";
+  for (size_t i = 0; i < record.hardwareIds.size(); ++i) line += (i > 0 ? L";" : L"") + record.hardwareIds[i];
+  line += L"\t" + record.driverKey;
+  for (const DriverValue& value : record.driverValues) line += L"\t" + value.name + L"=" + value.text;
+  return line;
+}
+
+int Add(const std::vector<std::wstring>& args) {
+  std::vector<std::wstring> ids;
+  std::vector<DriverValue> values;
+  std::wstring name = L"QUORVEL_TEST";
+  for (size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return Usage(L"no text after " + args[i]);
+    const std::wstring& text = args[i + 1];
+    if (args[i] == L"--hwid") {
+      ids.push_back(text);
+    } else if (args[i] == L"--name") {
+      name = text;
+    } else if (args[i] == L"--value") {
+      const size_t equals = text.find(L'=');
+      if (equals == std::wstring::npos || equals == 0) return Usage(L"a value is NAME=TEXT, not " + text);
+      values.push_back({text.substr(0, equals), text.substr(equals + 1)});
+    } else {
+      return Usage(L"unknown option " + args[i]);
+    }
+  }
+  if (ids.empty()) return Usage(L"add needs at least one --hwid");
+  DeviceRecord created;
+  std::wstring error;
+  if (!quorvel::winetools::CreateRootDevice(name, ids, values, &created, &error)) {
+    std::fwprintf(stderr, L"quorvel-devices: %ls\n", error.c_str());
+    return 1;
+  }
+  Print(created.instanceId);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::vector<std::wstring> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage(L"no command");
+  if (args[0] == L"add") return Add(args);
+  if (args[0] == L"remove" && args.size() == 2) {
+    std::wstring error;
+    if (quorvel::winetools::RemoveDevice(args[1], &error)) return 0;
+    std::fwprintf(stderr, L"quorvel-devices: %ls\n", error.c_str());
+    return 1;
+  }
+  if (args[0] == L"remove-hwid" && args.size() == 2) {
+    Print(std::to_wstring(quorvel::winetools::RemoveRootDevicesWithHardwareId(args[1])) + L" removed");
+    return 0;
+  }
+  if (args[0] == L"list" && args.size() == 1) {
+    for (const DeviceRecord& record : quorvel::winetools::PresentDevices()) Print(Describe(record));
+    return 0;
+  }
+  return Usage(L"unknown command or wrong number of arguments");
+}
