@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kSOk = 0;
 constexpr int32_t kSFalse = 1;
 
-// Set by fake_board_test.sh, which gives the system a board name of its own.
+// Set where the tests run with a board name of our own (tests/wine/tools/with-board-name.sh).
 // Wine's server opens files for the program, outside the test's private mount,
 // so the program cannot read the made-up file itself: the name comes along.
 std::optional<std::wstring> FakedBoardName() {
