@@ -9,6 +9,9 @@
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/screen_capture.h"
+#include "platform/shutdown.h"
 #include "platform/system_errors.h"
 #include "platform/system_info.h"
 #include "platform/view.h"
@@ -27,6 +30,9 @@ struct Platform {
   Devices* devices = nullptr;
   Wmi* wmi = nullptr;
   View* view = nullptr;
+  Shutdown* shutdown = nullptr;
+  ScreenCapture* screen = nullptr;
+  Resources* resources = nullptr;
 };
 
 // The installed platform. Calling it before InstallPlatform is a programming

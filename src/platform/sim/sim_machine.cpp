@@ -2,7 +2,8 @@
 
 namespace quorvel::sim {
 
-SimMachine::SimMachine(const std::filesystem::path& root) : files(root, errors), processes(files, clock, errors) {
+SimMachine::SimMachine(const std::filesystem::path& root)
+    : files(root, errors), processes(files, clock, errors), screen(files), resources(errors) {
   system.errors = &errors;
   platform_.files = &files;
   platform_.clock = &clock;
@@ -14,6 +15,9 @@ SimMachine::SimMachine(const std::filesystem::path& root) : files(root, errors),
   platform_.devices = &devices;
   platform_.wmi = &wmi;
   platform_.view = &view;
+  platform_.shutdown = &shutdown;
+  platform_.screen = &screen;
+  platform_.resources = &resources;
 }
 
 }  // namespace quorvel::sim

@@ -10,6 +10,7 @@
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_system_actions.h"
 
 namespace quorvel::sim {
 
@@ -32,6 +33,9 @@ class SimMachine {
   SimDevices devices;
   SimWmi wmi;
   SimView view;
+  SimShutdown shutdown;
+  SimScreenCapture screen;
+  SimResources resources;
 
  private:
   Platform platform_;

@@ -8,6 +8,14 @@ Win32Platform::Win32Platform() {
   platform_.debug = &debug_;
   platform_.errors = &errors_;
   platform_.system = &system_;
+  platform_.registry = &registry_;
+  platform_.processes = &processes_;
+  platform_.devices = &devices_;
+  platform_.wmi = &wmi_;
+  platform_.view = &view_;
+  platform_.shutdown = &shutdown_;
+  platform_.screen = &screen_;
+  platform_.resources = &resources_;
 }
 
 }  // namespace quorvel::win32

@@ -1,0 +1,107 @@
+#include "platform/win32/win32_wmi.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <wbemcli.h>
+
+namespace quorvel::win32 {
+namespace {
+
+// Releases one COM interface when it goes out of scope, so that every early
+// return of an attempt still releases what it got.
+template <typename Interface>
+class ComRef {
+ public:
+  ComRef() = default;
+  ~ComRef() {
+    if (pointer_ != nullptr) pointer_->Release();
+  }
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+
+  Interface* operator->() const { return pointer_; }
+  Interface* Get() const { return pointer_; }
+  Interface** Out() { return &pointer_; }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+class Bstr {
+ public:
+  explicit Bstr(const wchar_t* text) : text_(::SysAllocString(text)) {}
+  ~Bstr() { ::SysFreeString(text_); }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  BSTR Get() const { return text_; }
+
+ private:
+  BSTR text_;
+};
+
+// The WMI part of one attempt; its objects are released when it returns,
+// before COM may be shut down by the caller.
+void QueryProduct(BaseBoardQuery& query) {
+  const auto fail = [&query](WmiStep step, HRESULT result) {
+    query.failedStep = step;
+    query.failure = static_cast<int32_t>(result);
+  };
+  ComRef<IWbemLocator> locator;
+  HRESULT result = ::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                      reinterpret_cast<void**>(locator.Out()));
+  if (FAILED(result)) return fail(WmiStep::kCreateLocator, result);
+
+  ComRef<IWbemServices> services;
+  const Bstr nameSpace(L"ROOT\\CIMV2");
+  result = locator->ConnectServer(nameSpace.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Out());
+  if (FAILED(result)) return fail(WmiStep::kConnectServer, result);
+
+  result = ::CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                               RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+  if (FAILED(result)) return fail(WmiStep::kSetProxyBlanket, result);
+
+  ComRef<IEnumWbemClassObject> objects;
+  const Bstr language(L"WQL");
+  const Bstr select(L"SELECT Product from Win32_BaseBoard");
+  result = services->ExecQuery(language.Get(), select.Get(), WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY,
+                               nullptr, objects.Out());
+  if (FAILED(result)) return fail(WmiStep::kExecQuery, result);
+
+  ComRef<IWbemClassObject> board;
+  ULONG returned = 0;
+  result = objects->Next(static_cast<LONG>(WBEM_INFINITE), 1, board.Out(), &returned);
+  // WBEM_S_FALSE (no instance) is a success code but still no board.
+  if (result != WBEM_S_NO_ERROR || returned == 0 || board.Get() == nullptr) return fail(WmiStep::kNext, result);
+
+  VARIANT product;
+  ::VariantInit(&product);
+  result = board->Get(L"Product", 0, &product, nullptr, nullptr);
+  if (FAILED(result)) return fail(WmiStep::kGetProduct, result);
+  // A board without a product (VT_NULL) reads as an empty name.
+  if (product.vt == VT_BSTR && product.bstrVal != nullptr) {
+    query.product.assign(product.bstrVal, ::SysStringLen(product.bstrVal));
+  }
+  ::VariantClear(&product);
+}
+
+}  // namespace
+
+BaseBoardQuery Win32Wmi::QueryBaseBoardProduct() {
+  BaseBoardQuery query;
+  const HRESULT initialized = ::CoInitialize(nullptr);
+  query.coInitialize = static_cast<int32_t>(initialized);
+  // Refused (RPC_E_TOO_LATE) once the process's security is set, as on every
+  // attempt after the first; the attempt goes on with what is set.
+  query.coInitializeSecurity = static_cast<int32_t>(
+      ::CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
+                             nullptr, EOAC_NONE, nullptr));
+  QueryProduct(query);
+  // Undone only when this call brought COM up (S_OK). S_FALSE, the usual
+  // answer in the window thread where the application object has COM up
+  // already, is left as it is: COM stays up for the rest of the run anyway.
+  if (initialized == S_OK) ::CoUninitialize();
+  return query;
+}
+
+}  // namespace quorvel::win32
