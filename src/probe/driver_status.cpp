@@ -1,5 +1,7 @@
 #include "probe/driver_status.h"
 
+#include "shell/message_box.h"
+
 #include "log/log.h"
 #include "platform/platform.h"
 #include "probe/device_table.h"
@@ -13,9 +15,7 @@ namespace {
 const wchar_t kDriverSource[] = L"VerifyItemVersionStatusForDriver";
 const wchar_t kVerifySource[] = L"VerifyDriverVersion";
 
-// The diagnostic boxes have no caption of their own; the view puts the
-// window's title on them.
-void ShowBox(const std::wstring& text) { Sys().view->ShowMessageBox(text, std::wstring(), kMbOk); }
+void ShowBox(const std::wstring& text) { ShowWindowMessage(text); }
 
 // The box (only with the ShowItemVersionStatus option) comes before the log line.
 void ReportStatus(const MainWindowState& window, const wchar_t* boxText, const wchar_t* logText) {

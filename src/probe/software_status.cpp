@@ -1,5 +1,7 @@
 #include "probe/software_status.h"
 
+#include "shell/message_box.h"
+
 #include <vector>
 
 #include "catalog/value_rule.h"
@@ -44,7 +46,7 @@ class StatusLog {
     if (!(versionStatus && window_.m_bShowItemVersionStatus) && !(error && window_.m_bShowErrorMessage)) return;
     std::wstring shown = text;
     if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, L"\r\n") == 0) shown.resize(shown.size() - 2);
-    Sys().view->ShowMessageBox(shown, L"", kMbOk);
+    ShowWindowMessage(shown);
   }
 
   const MainWindowState& window_;
