@@ -4,6 +4,8 @@
 // starter and the shell), then ends with the exit code its parameters ask for.
 // Parameters it understands anywhere on its line: /sleep=MS (wait before
 // writing, so a caller that does not wait would miss the record) and /exit=N.
+// A test that must pass an exact command line without /exit=N names the exit
+// code in the environment variable QUORVEL_RECORD_EXIT_CODE instead.
 #include <windows.h>
 
 #include <cwchar>
@@ -34,6 +36,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       ::WriteFile(file, record.data(), static_cast<DWORD>(record.size() * sizeof(wchar_t)), &written, nullptr);
       ::CloseHandle(file);
     }
+  }
+  wchar_t code[16] = {};
+  if (line.find(L"/exit=") == std::wstring::npos &&
+      ::GetEnvironmentVariableW(L"QUORVEL_RECORD_EXIT_CODE", code, 16) > 0) {
+    return static_cast<int>(std::wcstoul(code, nullptr, 10));
   }
   return static_cast<int>(NumberAfter(line, L"/exit="));
 }

@@ -54,6 +54,7 @@ std::wstring FromBuildPath(const char* linuxPath) {
 std::wstring BuiltMedium() { return FromBuildPath(QUORVEL_BUILT_MEDIUM) + L"\\"; }
 std::wstring BuiltStub() { return FromBuildPath(QUORVEL_BUILT_STUB); }
 std::wstring BuiltRecordChild() { return FromBuildPath(QUORVEL_BUILT_RECORD_CHILD); }
+std::wstring BuiltStartsDriver() { return FromBuildPath(QUORVEL_BUILT_STARTS_DRIVER); }
 
 bool CopyInto(const std::wstring& from, const std::wstring& to) { return ::CopyFileW(from.c_str(), to.c_str(), FALSE); }
 
@@ -100,6 +101,17 @@ std::wstring WindowsFolder() {
   wchar_t buffer[MAX_PATH] = {};
   const UINT length = ::GetWindowsDirectoryW(buffer, MAX_PATH);
   return std::wstring(buffer, length);
+}
+
+std::vector<std::wstring> RecordedLines(const std::wstring& path) {
+  const std::string bytes = ReadBytes(path);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
 }
 
 ScratchFolder::ScratchFolder(const std::wstring& name) {

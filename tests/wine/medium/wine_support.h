@@ -16,6 +16,8 @@ std::wstring FromBuildPath(const char* linuxPath);
 std::wstring BuiltMedium();
 std::wstring BuiltStub();
 std::wstring BuiltRecordChild();
+// The program that runs CreateStartsProcess from the folder of its copy.
+std::wstring BuiltStartsDriver();
 
 bool CopyInto(const std::wstring& from, const std::wstring& to);
 std::string ReadBytes(const std::wstring& path);
@@ -28,6 +30,10 @@ size_t CountLines(const std::vector<std::wstring>& bodies, const std::wstring& l
 bool AnyLineContains(const std::vector<std::wstring>& bodies, const std::wstring& part);
 
 std::wstring WindowsFolder();
+
+// The lines the recording child wrote (its command line, then its current
+// folder); empty when it wrote nothing.
+std::vector<std::wstring> RecordedLines(const std::wstring& path);
 
 // A fresh folder under the temporary folder whose name holds a blank, removed
 // with its files when the object goes.
