@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/process_handle.h"
-#include "engine/program_folder.h"
+#include "platform/program_folder.h"
 #include "log/log.h"
 #include "probe/os_info.h"
 #include "text/wide_text.h"

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/program_folder.h"
 #include "text/wide_text.h"
 
 namespace quorvel {
@@ -31,10 +32,8 @@ std::wstring CutToLimit(const std::wstring& text, size_t limit) {
 }
 
 std::wstring SwitchFilePath() {
-  const auto module = Sys().system->ModuleFileName();
-  if (!module) return std::wstring();
-  const size_t slash = module->find_last_of(L'\\');
-  return (slash == std::wstring::npos ? std::wstring() : module->substr(0, slash + 1)) + L"MvLog.ini";
+  const auto folder = ProgramDriveAndFolder();
+  return folder ? *folder + L"MvLog.ini" : std::wstring();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "catalog/value_rule.h"
 #include "engine/process_handle.h"
-#include "engine/program_folder.h"
+#include "platform/program_folder.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "probe/registry_key.h"

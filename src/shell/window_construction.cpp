@@ -2,7 +2,7 @@
 
 #include "engine/launchers.h"
 #include "log/log.h"
-#include "platform/platform.h"
+#include "platform/program_folder.h"
 #include "probe/device_table.h"
 #include "shell/process_globals.h"
 #include "text/wide_text.h"
@@ -35,14 +35,12 @@ void ConstructMainWindow(MainWindowState& window) {
   const std::wstring className = window.variant->className;
   window.m_sStartBanner = StartLog(className);
 
-  const auto module = Sys().system->ModuleFileName();
-  if (!module) {
+  const auto folder = ProgramDriveAndFolder();
+  if (!folder) {
     DebugTrace(0, L"GetModuleFileName failed", className, false);
     LogLine(L"[" + className + L"] GetModuleFileName failed!");
   } else {
-    // Drive and folder of the program's file, with the trailing backslash.
-    const size_t slash = module->find_last_of(L'\\');
-    const std::wstring driveAndFolder = slash == std::wstring::npos ? std::wstring() : module->substr(0, slash + 1);
+    const std::wstring& driveAndFolder = *folder;
 
     const std::wstring marker = driveAndFolder + L"Lib\\IgnoreOS.ini";
     if (QueryFileExistence(marker)) {

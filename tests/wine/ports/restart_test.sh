@@ -5,19 +5,8 @@
 # shutdown port, and the command must then have run, as after a real restart.
 # Usage: restart_test.sh RESTART_PROGRAM.exe
 set -eu
-root=$(cd "$(dirname "$0")/../../.." && pwd)
 program=${1:?usage: restart_test.sh RESTART_PROGRAM.exe}
-source_prefix=${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}
-work=$(mktemp -d)
-export QUORVEL_WINEPREFIX="$work/prefix" WINEPREFIX="$work/prefix"
-finish() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-cp -a "$source_prefix" "$work/prefix"
-run() { "$root/scripts/wine-run.sh" "$@" </dev/null; }
+. "$(dirname "$0")/private_prefix.sh"
 # A cold start of the prefix runs RunOnce too; one server for the whole test
 # makes the restart the only thing that can run it.
 wineserver -p >/dev/null 2>&1 </dev/null

@@ -6,19 +6,8 @@
 # be checked here.
 # Usage: version_facts_test.sh VERSION_FACTS_PROGRAM.exe
 set -eu
-root=$(cd "$(dirname "$0")/../../.." && pwd)
 program=${1:?usage: version_facts_test.sh VERSION_FACTS_PROGRAM.exe}
-source_prefix=${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}
-work=$(mktemp -d)
-export QUORVEL_WINEPREFIX="$work/prefix" WINEPREFIX="$work/prefix"
-finish() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-cp -a "$source_prefix" "$work/prefix"
-run() { "$root/scripts/wine-run.sh" "$@" </dev/null; }
+. "$(dirname "$0")/private_prefix.sh"
 wineserver -p >/dev/null 2>&1 </dev/null
 # The first program starts the prefix's services, which would hold a pipe open.
 run cmd.exe /c exit >/dev/null 2>&1

@@ -1,4 +1,4 @@
-#include "engine/program_folder.h"
+#include "platform/program_folder.h"
 
 #include "platform/platform.h"
 
