@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/display_variant.h"
+#include "session/display_variant.h"
 #include "shell/interface_texts.h"
 #include "support/sim_fixture.h"
 

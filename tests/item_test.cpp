@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalog/item.h"
+#include "records/item.h"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 #include "log/log.h"
 #include "probe/os_info.h"
 #include "support/fixed_wait_processes.h"

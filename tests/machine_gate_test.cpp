@@ -4,9 +4,9 @@
 
 #include "log/log.h"
 #include "probe/machine_gate.h"
-#include "shell/display_variant.h"
-#include "shell/message_box.h"
-#include "shell/process_globals.h"
+#include "session/display_variant.h"
+#include "session/message_box.h"
+#include "session/process_globals.h"
 #include "support/log_capture.h"
 #include "text/wide_text.h"
 

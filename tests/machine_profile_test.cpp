@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/sim/machine_profile.h"
+#include "simulation/machine_profile.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "probe/os_info.h"
-#include "shell/display_variant.h"
-#include "shell/message_box.h"
+#include "session/display_variant.h"
+#include "session/message_box.h"
 #include "support/log_capture.h"
 #include "text/wide_text.h"
 

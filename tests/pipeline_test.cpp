@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "platform/sim/machine_profile.h"
+#include "simulation/machine_profile.h"
 #include "shell/pipeline.h"
-#include "shell/process_globals.h"
+#include "session/process_globals.h"
 #include "shell/window_construction.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "resume/policy_switches.h"
-#include "shell/display_variant.h"
-#include "shell/quit.h"
+#include "session/policy_switches.h"
+#include "session/display_variant.h"
+#include "session/quit.h"
 #include "support/log_capture.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalog/rules.h"
-#include "shell/display_variant.h"
+#include "session/display_variant.h"
 
 namespace quorvel {
 namespace {

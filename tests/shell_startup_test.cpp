@@ -2,7 +2,7 @@
 
 #include "log/log.h"
 #include "shell/needing_path.h"
-#include "shell/process_globals.h"
+#include "session/process_globals.h"
 #include "shell/window_construction.h"
 #include "support/sim_fixture.h"
 

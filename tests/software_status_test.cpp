@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "catalog/item.h"
+#include "records/item.h"
 #include "log/log.h"
 #include "probe/os_info.h"
 #include "probe/software_status.h"
-#include "shell/display_variant.h"
-#include "shell/main_window_state.h"
+#include "session/display_variant.h"
+#include "session/main_window_state.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 

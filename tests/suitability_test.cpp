@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "probe/suitability.h"
-#include "shell/display_variant.h"
-#include "shell/process_globals.h"
+#include "session/display_variant.h"
+#include "session/process_globals.h"
+#include "shell/process_reset.h"
 #include "text/wide_text.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalog/item.h"
+#include "records/item.h"
 #include "log/log.h"
 #include "probe/version_compare.h"
 #include "support/sim_fixture.h"

@@ -2,7 +2,7 @@
 // item is offered.
 #pragma once
 
-#include "shell/main_window_state.h"
+#include "session/main_window_state.h"
 
 namespace quorvel {
 

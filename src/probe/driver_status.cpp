@@ -1,6 +1,6 @@
 #include "probe/driver_status.h"
 
-#include "shell/message_box.h"
+#include "session/message_box.h"
 
 #include "log/log.h"
 #include "platform/platform.h"

@@ -7,9 +7,9 @@
 #include "ini/profile.h"
 #include "log/log.h"
 #include "platform/platform.h"
-#include "shell/message_box.h"
-#include "shell/process_globals.h"
-#include "shell/quit.h"
+#include "session/message_box.h"
+#include "session/process_globals.h"
+#include "session/quit.h"
 #include "text/wide_text.h"
 
 namespace quorvel {

@@ -4,12 +4,10 @@
 
 #include "log/log.h"
 #include "platform/platform.h"
-#include "shell/message_box.h"
+#include "session/message_box.h"
 #include "text/wide_text.h"
 
 namespace quorvel {
-
-bool g_bIs64BitOS = false;
 
 namespace {
 

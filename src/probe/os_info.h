@@ -1,14 +1,12 @@
 // Which Windows this is: the OS version string and its release class.
 #pragma once
 
-#include "shell/main_window_state.h"
+#include "session/main_window_state.h"
+#include "session/process_globals.h"
 
 namespace quorvel {
 
 enum WinOSVersion : int { kWinUnknown = 0, kWin2K = 1, kWinXP = 2, kWinXPSP3 = 3, kWinVista = 4, kWin7 = 5, kWin8 = 6 };
-
-// Process-wide copy of the 64-bit flag, for the worker and the software probe.
-extern bool g_bIs64BitOS;
 
 // Fills m_szOSVersion, m_bIs64BitOS (and g_bIs64BitOS), m_szUILanguageCode.
 void GetOSPlatformInfo(MainWindowState& window);

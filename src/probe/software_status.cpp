@@ -1,11 +1,11 @@
 #include "probe/software_status.h"
 
-#include "shell/message_box.h"
+#include "session/message_box.h"
 
 #include <vector>
 
 #include "catalog/value_rule.h"
-#include "engine/process_handle.h"
+#include "launch/process_handle.h"
 #include "platform/program_folder.h"
 #include "log/log.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catalog/value_rule.h"
-#include "shell/process_globals.h"
+#include "session/process_globals.h"
 #include "text/wide_text.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include "probe/version_compare.h"
 
-#include "catalog/item.h"
+#include "records/item.h"
 #include "catalog/value_rule.h"
 #include "log/log.h"
 #include "text/wide_text.h"

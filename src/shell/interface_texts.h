@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/main_window_state.h"
+#include "session/main_window_state.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/main_window_state.h"
+#include "session/main_window_state.h"
 
 namespace quorvel {
 

@@ -1,10 +1,10 @@
 #include "shell/window_construction.h"
 
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 #include "log/log.h"
 #include "platform/program_folder.h"
 #include "probe/device_table.h"
-#include "shell/process_globals.h"
+#include "session/process_globals.h"
 #include "text/wide_text.h"
 
 namespace quorvel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/item.h"
+#include "records/item.h"
 #include "platform/devices.h"
 
 namespace quorvel::testing {

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include "log/log.h"
-#include "shell/process_globals.h"
+#include "session/process_globals.h"
+#include "shell/process_reset.h"
 #include "text/wide_text.h"
 
 namespace quorvel::testing {

@@ -6,7 +6,7 @@
 
 #include "json_writer.h"
 #include "log/log.h"
-#include "platform/sim/machine_profile.h"
+#include "simulation/machine_profile.h"
 #include "platform/sim/sim_machine.h"
 #include "probe/os_info.h"
 #include "shell/pipeline.h"

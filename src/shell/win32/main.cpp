@@ -8,8 +8,8 @@
 #include "log/log.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
-#include "shell/display_variant.h"
-#include "shell/main_window_state.h"
+#include "session/display_variant.h"
+#include "session/main_window_state.h"
 #include "shell/needing_path.h"
 #include "shell/window_construction.h"
 

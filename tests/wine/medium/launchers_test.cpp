@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "probe/os_info.h"

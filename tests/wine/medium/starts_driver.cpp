@@ -10,7 +10,7 @@
 #include <cwchar>
 #include <string>
 
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "probe/os_info.h"

@@ -6,8 +6,8 @@
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "probe/os_info.h"
-#include "shell/display_variant.h"
-#include "shell/main_window_state.h"
+#include "session/display_variant.h"
+#include "session/main_window_state.h"
 
 int main() {
   quorvel::win32::Win32Platform platform;

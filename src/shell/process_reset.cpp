@@ -1,12 +1,11 @@
-#include "shell/process_globals.h"
+#include "shell/process_reset.h"
 
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 #include "probe/device_table.h"
 #include "probe/os_info.h"
+#include "session/process_globals.h"
 
 namespace quorvel {
-
-bool g_bIgnoreOSChecking = false;
 
 void ResetProcessGlobals() {
   g_bIgnoreOSChecking = false;

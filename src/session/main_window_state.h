@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "catalog/item.h"
-#include "shell/display_variant.h"
+#include "records/item.h"
+#include "session/display_variant.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "engine/process_handle.h"
+#include "launch/process_handle.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sim/machine_profile.h"
+#include "simulation/machine_profile.h"
 
 #include <algorithm>
 #include <fstream>

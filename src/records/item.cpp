@@ -1,4 +1,4 @@
-#include "catalog/item.h"
+#include "records/item.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "shell/message_box.h"
+#include "session/message_box.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "shell/display_variant.h"
+#include "session/display_variant.h"
 
 namespace quorvel {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/launchers.h"
+#include "launch/launchers.h"
 
 #include <string>
 
-#include "engine/process_handle.h"
+#include "launch/process_handle.h"
 #include "platform/program_folder.h"
 #include "log/log.h"
-#include "probe/os_info.h"
+#include "session/process_globals.h"
 #include "text/wide_text.h"
 
 namespace quorvel {

@@ -1,10 +1,7 @@
-// Process-wide values of the program.
+// A new process of the program, as far as process-wide values go.
 #pragma once
 
 namespace quorvel {
-
-// Set when Lib\IgnoreOS.ini lies on the medium: every item suits the running OS.
-extern bool g_bIgnoreOSChecking;
 
 // Back to the values a new process starts with: the flags, the device table
 // and the last exit code.
