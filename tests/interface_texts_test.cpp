@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "session/display_variant.h"
-#include "shell/interface_texts.h"
+#include "session/interface_texts.h"
 #include "support/sim_fixture.h"
 
 namespace quorvel {

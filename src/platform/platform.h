@@ -14,6 +14,7 @@
 #include "platform/shutdown.h"
 #include "platform/system_errors.h"
 #include "platform/system_info.h"
+#include "platform/threads.h"
 #include "platform/view.h"
 #include "platform/wmi.h"
 
@@ -33,6 +34,7 @@ struct Platform {
   Shutdown* shutdown = nullptr;
   ScreenCapture* screen = nullptr;
   Resources* resources = nullptr;
+  Threads* threads = nullptr;
 };
 
 // The installed platform. Calling it before InstallPlatform is a programming

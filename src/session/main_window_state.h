@@ -8,6 +8,8 @@
 
 #include "records/item.h"
 #include "session/display_variant.h"
+#include "session/list_model.h"
+#include "session/window_controls.h"
 
 namespace quorvel {
 
@@ -71,6 +73,17 @@ struct MainWindowState {
   bool m_bIsFirstFill = true;            // the next list fill applies the default selection
   bool m_bIsInstalling = false;          // an installation is being prepared or runs
   bool m_bIsMinimized = false;           // the window was minimised during this run
+
+  // The list and the other controls as the window shows them.
+  ListModel m_listctrl;
+  WindowControls m_controls;
+  bool m_bAllDriverDisabled = false;       // the drivers tick shows its disabled picture, for good
+  bool m_bAllApplicationDisabled = false;  // the same for the applications tick
+
+  // The installation under way.
+  int m_nCurrentRow = -1;          // list row the worker is processing; the timer draws its progress
+  int m_nProgressCounter = 0;      // 1 .. 99, 0, 1, ... on each tick of the progress timer
+  std::wstring sRestartInstallList;  // item numbers still to install after a restart, joined by "@"
 };
 
 }  // namespace quorvel

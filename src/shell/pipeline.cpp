@@ -10,7 +10,7 @@
 #include "probe/machine_gate.h"
 #include "probe/os_info.h"
 #include "probe/suitability.h"
-#include "shell/interface_texts.h"
+#include "session/interface_texts.h"
 #include "shell/needing_path.h"
 #include "text/wide_text.h"
 

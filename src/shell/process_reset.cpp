@@ -10,6 +10,9 @@ namespace quorvel {
 void ResetProcessGlobals() {
   g_bIgnoreOSChecking = false;
   g_bIs64BitOS = false;
+  g_bContInst = false;
+  g_dwContFlag = 0;
+  g_dwRebootFlag = 0;
   g_DeviceTable.clear();
   g_dwLastExitCode = 0;
 }

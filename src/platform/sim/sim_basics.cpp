@@ -97,6 +97,7 @@ int SimView::ShowMessageBox(const std::wstring& text, const std::wstring& captio
     answers_.pop_front();
     return answer;
   }
+  if (answerer_) return answerer_(boxes_.back());
   return (type & 0xF) == kMbYesNo ? kIdYes : kIdOk;
 }
 
@@ -162,6 +163,58 @@ std::optional<int> SimView::QuitCode() const {
 void SimView::QueueAnswer(int answer) {
   std::lock_guard lock(mutex_);
   answers_.push_back(answer);
+}
+
+void SimView::SetAnswerer(std::function<int(const Box&)> answerer) {
+  std::lock_guard lock(mutex_);
+  answerer_ = std::move(answerer);
+}
+
+void SimView::ShowMinimized() {
+  std::lock_guard lock(mutex_);
+  minimized_ = true;
+  Record(L"ShowMinimized()");
+}
+
+void SimView::PostInternal(uint32_t wParam) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back(wParam);
+  Record(FormatW(L"PostInternal(%u)", wParam));
+}
+
+void SimView::SetTimer(uint32_t timerId, uint32_t milliseconds) {
+  std::lock_guard lock(mutex_);
+  timers_[timerId] = milliseconds;
+  Record(FormatW(L"SetTimer(%u, %u)", timerId, milliseconds));
+}
+
+void SimView::KillTimer(uint32_t timerId) {
+  std::lock_guard lock(mutex_);
+  timers_.erase(timerId);
+  Record(FormatW(L"KillTimer(%u)", timerId));
+}
+
+std::optional<uint32_t> SimView::TakePostedInternal() {
+  std::lock_guard lock(mutex_);
+  if (posted_.empty()) return std::nullopt;
+  const uint32_t wParam = posted_.front();
+  posted_.pop_front();
+  return wParam;
+}
+
+bool SimView::HasPostedInternal() const {
+  std::lock_guard lock(mutex_);
+  return !posted_.empty();
+}
+
+std::map<uint32_t, uint32_t> SimView::Timers() const {
+  std::lock_guard lock(mutex_);
+  return timers_;
+}
+
+bool SimView::Minimized() const {
+  std::lock_guard lock(mutex_);
+  return minimized_;
 }
 
 }  // namespace quorvel::sim

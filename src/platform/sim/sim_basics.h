@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,10 @@ class SimView final : public View {
   void InitListCtrl(int variant) override;
   void FillList(const std::wstring& mode, const std::wstring& subMode) override;
   void CloseSplash(int variant) override;
+  void ShowMinimized() override;
+  void PostInternal(uint32_t wParam) override;
+  void SetTimer(uint32_t timerId, uint32_t milliseconds) override;
+  void KillTimer(uint32_t timerId) override;
 
   std::vector<Box> Boxes() const;
   // Every call the window received, in order, as text: "MessageBox(text)",
@@ -118,6 +123,16 @@ class SimView final : public View {
   // posted (the last of them is what the user was told before the end).
   std::optional<size_t> BoxCountAtQuit() const;
   void QueueAnswer(int answer);
+  // Answers every box that no queued answer is left for; without one a Yes/No
+  // box is answered Yes and any other OK.
+  void SetAnswerer(std::function<int(const Box&)> answerer);
+
+  // The oldest UM_INTERNAL message posted and not yet taken (its wParam).
+  std::optional<uint32_t> TakePostedInternal();
+  bool HasPostedInternal() const;
+  // The window's running timers: identifier and period.
+  std::map<uint32_t, uint32_t> Timers() const;
+  bool Minimized() const;
 
  private:
   mutable std::mutex mutex_;
@@ -126,6 +141,10 @@ class SimView final : public View {
   std::vector<Box> boxes_;
   std::vector<std::wstring> calls_;
   std::deque<int> answers_;
+  std::function<int(const Box&)> answerer_;
+  std::deque<uint32_t> posted_;
+  std::map<uint32_t, uint32_t> timers_;
+  bool minimized_ = false;
   std::optional<int> quitCode_;
   std::optional<size_t> boxCountAtQuit_;
 };

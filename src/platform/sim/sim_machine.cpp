@@ -3,7 +3,7 @@
 namespace quorvel::sim {
 
 SimMachine::SimMachine(const std::filesystem::path& root)
-    : files(root, errors), processes(files, clock, errors), screen(files), resources(errors) {
+    : files(root, errors), processes(files, clock, errors), screen(files), resources(errors), threads(errors) {
   system.errors = &errors;
   platform_.files = &files;
   platform_.clock = &clock;
@@ -18,6 +18,7 @@ SimMachine::SimMachine(const std::filesystem::path& root)
   platform_.shutdown = &shutdown;
   platform_.screen = &screen;
   platform_.resources = &resources;
+  platform_.threads = &threads;
 }
 
 }  // namespace quorvel::sim

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_system_actions.h"
+#include "platform/sim/sim_threads.h"
 
 namespace quorvel::sim {
 
@@ -36,6 +37,7 @@ class SimMachine {
   SimShutdown shutdown;
   SimScreenCapture screen;
   SimResources resources;
+  SimThreads threads;
 
  private:
   Platform platform_;

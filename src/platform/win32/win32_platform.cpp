@@ -16,6 +16,7 @@ Win32Platform::Win32Platform() {
   platform_.shutdown = &shutdown_;
   platform_.screen = &screen_;
   platform_.resources = &resources_;
+  platform_.threads = &threads_;
 }
 
 }  // namespace quorvel::win32

@@ -11,6 +11,7 @@
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_screen_capture.h"
 #include "platform/win32/win32_system_actions.h"
+#include "platform/win32/win32_threads.h"
 #include "platform/win32/win32_view.h"
 #include "platform/win32/win32_wmi.h"
 
@@ -40,6 +41,7 @@ class Win32Platform {
   Win32Shutdown shutdown_;
   Win32ScreenCapture screen_;
   Win32Resources resources_;
+  Win32Threads threads_;
   Platform platform_;
 };
 

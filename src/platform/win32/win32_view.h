@@ -18,6 +18,10 @@ class Win32View final : public View {
   int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) override;
   // Posts WM_QUIT to the calling thread, which must be the window's.
   void PostQuitMessage(int exitCode) override;
+  // UM_INTERNAL and timer 1 go to the owner window.
+  void PostInternal(uint32_t wParam) override;
+  void SetTimer(uint32_t timerId, uint32_t milliseconds) override;
+  void KillTimer(uint32_t timerId) override;
 
  private:
   std::atomic<HWND> owner_{nullptr};

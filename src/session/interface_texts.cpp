@@ -1,4 +1,4 @@
-#include "shell/interface_texts.h"
+#include "session/interface_texts.h"
 
 #include "ini/profile.h"
 #include "platform/platform.h"
