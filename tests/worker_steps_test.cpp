@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_settings.h"
+#include "platform/platform.h"
 #include "platform/sim/sim_registry.h"
 #include "session/window_messages.h"
 #include "support/worker_fixture.h"
@@ -20,6 +24,65 @@ using testing::WorkerTest;
 using Lines = std::vector<std::wstring>;
 
 class WorkerStepsTest : public WorkerTest {};
+
+// A window whose list and controls hold what the worker set only while a call
+// runs in the window's thread; between calls they are swapped for empty ones,
+// as a list another thread must not read or write.
+class WindowThreadView final : public View {
+ public:
+  WindowThreadView(View& inner, MainWindowState& window) : inner_(inner), window_(window) { Swap(); }
+  ~WindowThreadView() override { Swap(); }
+  int ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t type) override {
+    return inner_.ShowMessageBox(text, caption, type);
+  }
+  void PostQuitMessage(int exitCode) override { inner_.PostQuitMessage(exitCode); }
+  void PostInternal(uint32_t wParam) override { inner_.PostInternal(wParam); }
+  void SetTimer(uint32_t timerId, uint32_t milliseconds) override { inner_.SetTimer(timerId, milliseconds); }
+  void KillTimer(uint32_t timerId) override { inner_.KillTimer(timerId); }
+  void SendToWindow(const std::function<void()>& call) override {
+    ++calls;
+    Swap();
+    call();
+    Swap();
+  }
+  int calls = 0;
+
+ private:
+  void Swap() {
+    std::swap(window_.m_listctrl, aside_.m_listctrl);
+    std::swap(window_.m_controls, aside_.m_controls);
+  }
+  struct Aside {
+    ListModel m_listctrl;
+    WindowControls m_controls;
+  };
+  View& inner_;
+  MainWindowState& window_;
+  Aside aside_;
+};
+
+TEST_F(WorkerStepsTest, TouchesTheListAndTheProgressBarOnlyThroughTheWindowsThread) {
+  AddRow(Application(5, L"\\Apps\\One\\Setup.exe"));
+  AddRowWithoutItem(9);
+  PutApplicationInstaller(L"\\Apps\\One\\Setup.exe", 5);
+  Platform platform = machine_->platform();
+  {
+    WindowThreadView view(machine_->view, window_);
+    platform.view = &view;
+    ScopedPlatform scope(platform);
+
+    RunWorker();
+
+    EXPECT_GT(view.calls, 0);
+  }
+
+  EXPECT_EQ(RunsOf(L"\\Apps\\One\\Setup.exe").size(), 1u);
+  EXPECT_EQ(Status(0), kDone);
+  EXPECT_TRUE(Row(0).processed);
+  EXPECT_FALSE(Row(1).progressShown);
+  EXPECT_EQ(window_.m_controls.progress.position, 1);
+  EXPECT_EQ(Posted(), std::vector<uint32_t>{WM_INSTALLATION_COMPLETE});
+}
 
 TEST_F(WorkerStepsTest, InstallsEveryTickedRowInOrderAndReportsCompletion) {
   AddRow(Application(5, L"\\Apps\\One\\Setup.exe%%-s"));
