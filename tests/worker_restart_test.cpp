@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session/process_globals.h"
+#include "shell/process_reset.h"
 #include "session/window_messages.h"
 #include "support/worker_fixture.h"
 
@@ -210,6 +211,46 @@ TEST_F(RestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItAsks) {
   EXPECT_EQ(g_dwRebootFlag, 0u);
   EXPECT_EQ(Status(0), kReboot);
   EXPECT_TRUE(StepsRun(32).empty());
+}
+
+// Two program starts on one machine: the first stops after item 40's
+// uninstall; the second, given the reboot flag back as the resume step and the
+// remaining items ticked, goes on with item 40's install.
+TEST_F(RestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNextStart) {
+  const auto fillList = [this] {
+    window_.m_listctrl.DeleteAllRows();
+    window_.m_items.Clear();
+    AddFullItem(40);
+    AddFullItem(41);
+  };
+  fillList();
+  WriteCatalog(L"[Item_40]\r\n" + ChecksOf(40) + L"RBTAFTUNINST=1\r\n[Item_41]\r\n" + ChecksOf(41));
+
+  RunWorker();
+
+  ASSERT_EQ(g_dwRebootFlag, 2u);
+  EXPECT_EQ(StepsRun(40), (Lines{L"pre", L"uninst"}));
+  EXPECT_TRUE(StepsRun(41).empty());
+  EXPECT_FALSE(PostedComplete());
+
+  // The next start of the program, after the restart.
+  const uint32_t resumeStep = g_dwRebootFlag;
+  ResetProcessGlobals();
+  g_bContInst = true;
+  g_dwContFlag = resumeStep;
+  fillList();
+
+  RunWorker();
+
+  EXPECT_EQ(StepsRun(40), (Lines{L"pre", L"uninst", L"inst", L"post"}));
+  EXPECT_EQ(StepsRun(41), (Lines{L"pre", L"uninst", L"inst", L"post"}));
+  EXPECT_EQ(LoggedStartingWith(L"[FirstThreadProc] RBTAFTUNINST = 1"),
+            Lines{L"[FirstThreadProc] RBTAFTUNINST = 1 - prepare reboot !! "});
+  EXPECT_TRUE(Logged(L"[FirstThreadProc] g_bContInst && g_dwContFlag = 2, goto ExecInst"));
+  EXPECT_EQ(Status(0), kDone);
+  EXPECT_EQ(Status(1), kDone);
+  EXPECT_EQ(window_.m_controls.progress.position, 2);
+  EXPECT_TRUE(PostedComplete());
 }
 
 TEST_F(RestartTest, AResumeOnlyGoesToTheFirstTickedRowWithAnItem) {
