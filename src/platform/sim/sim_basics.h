@@ -52,6 +52,7 @@ class SimSystemInfo final : public SystemInfo {
   std::optional<uint16_t> NativeProcessorArchitecture() override { return nativeArchitecture; }
   std::optional<uint16_t> UserDefaultUILanguage() override { return uiLanguage; }
   uint16_t SystemDefaultLangID() override { return systemLanguage; }
+  uint16_t SystemDefaultUILanguage() override { return systemUiLanguage; }
   int GetSystemMetrics(int index) override { return metrics.count(index) ? 1 : 0; }
 
   // A plain Windows 7 Professional SP1, 64-bit, English, unless a profile or a
