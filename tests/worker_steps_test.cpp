@@ -234,7 +234,7 @@ struct MissingInstallCase {
 
 class MissingInstallCommand : public WorkerTest, public ::testing::WithParamInterface<MissingInstallCase> {};
 
-TEST_P(MissingInstallCommand, ShowsFailedThenDoneAfterTheStepsThatStillRun) {
+TEST_P(MissingInstallCommand, ShowsFailedAndKeepsItAfterTheStepsThatStillRun) {
   const MissingInstallCase& c = GetParam();
   CItem& item = AddRow(Application(9, c.installCmd));
   item.m_bIsRescan = true;
@@ -248,7 +248,7 @@ TEST_P(MissingInstallCommand, ShowsFailedThenDoneAfterTheStepsThatStillRun) {
   EXPECT_TRUE(Logged(L"[FirstThreadProc] Install cmd not have or not exist! "));
   EXPECT_TRUE(Logged(L"[FirstThreadProc] RBTAFTINST = 1 but !bRunCmd, do nothing !! "));
   EXPECT_EQ(statusDuringPostCheck, kFailed);
-  EXPECT_EQ(Status(0), kDone);
+  EXPECT_EQ(Status(0), kFailed);
   EXPECT_TRUE(Row(0).processed);
   EXPECT_TRUE(window_.m_bIsRescan);
   EXPECT_TRUE(machine_->screen.Captures().empty());

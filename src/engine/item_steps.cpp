@@ -27,6 +27,7 @@ struct ItemRun {
   int row;
   std::wstring section;  // "Item_N"
   PreparedCommands commands;
+  bool installMissing = false;  // the install step found no program to run
 };
 
 std::wstring RuntimeKey(const ItemRun& run, const wchar_t* key) {
@@ -112,9 +113,11 @@ bool RunUninstall(const ItemRun& run) {
 }
 
 // The last step of an item that got past its install: DONE, the rescan
-// request, and the restart an item may ask for once it is finished.
+// request, and the restart an item may ask for once it is finished. An item
+// whose installer was missing keeps FAILED: nothing was installed, and the
+// user must not read DONE for it.
 ItemEnd FinishItem(const ItemRun& run) {
-  EndRow(run.window, run.row, run.window.m_sTextDone);
+  EndRow(run.window, run.row, run.installMissing ? run.window.m_sTextFailed : run.window.m_sTextDone);
   if (run.item.GetIsRescan()) Sys().view->SendToWindow([&] { run.window.m_bIsRescan = true; });
   if (!run.item.GetIsRestart()) return ItemEnd::kNextRow;
   PrepareRestart(run, 0, run.row + 1, L"[FirstThreadProc] Restart = 1 - prepare reboot !! ");
@@ -143,6 +146,7 @@ ItemEnd RunItem(MainWindowState& window, CItem& item, int row) {
       LogLine(L"Version mis-match, directly skip to next one !!!");
       return ItemEnd::kNextRow;
     }
+    run.installMissing = installed.result == InstallResult::kMissingCommand;
     if (RestartAfterStep(run, L"RBTAFTINST", 3, installed.bRunCmd)) return ItemEnd::kRestart;
   }
   RunCheckProgram(run, L"PostCheck");
