@@ -48,6 +48,7 @@ class RestartTest : public ResumeTest {
 
   // The logon after the restart on Vista and later: the stub runs from the Run value.
   int LogonRunsTheStub() {
+    WriteFile(L"D:\\Quorvel.exe", "MZ");  // the medium is in its drive
     stub::PortResumeMachine stubMachine;
     stub::StubLog log(stubMachine, stub::kStubLogPath);
     return stub::RunResume(stubMachine, log, stub::ResumeOptions{});
