@@ -121,6 +121,52 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
   EXPECT_EQ(machine_->processes.Runs().size(), 1u);
 }
 
+TEST_F(RestartTest, TwoRestartsInARowKeepTheFirstSavedUacAndEndWithEverythingBackToNormal) {
+  InstallUntilRestart({12, 15, 3}, 3);
+  EXPECT_EQ(KeyText(kResumeKey32, L"InstallWaitingList"), L"12@15@3");
+
+  // Second start: resumed; item 15 finishes and asks for a restart of its own.
+  NewStart();
+  EXPECT_EQ(GetContinueInstallList(window()), L"12@15@3");
+  EXPECT_EQ(g_dwContFlag, 3u);
+  SetRun(0);
+  for (int itemNo : {12, 15, 3}) AddRow(itemNo, true);
+  g_dwRebootFlag = 0;
+  PreprareForRebootInstall(2, window());
+  OnInternalMessage(window(), *machine_->view.TakePostedInternal());
+  EXPECT_EQ(KeyText(kResumeKey32, L"InstallWaitingList"), L"3");
+  EXPECT_EQ(Dword(RegRoot::LocalMachine, kResumeKey32, L"RebootFlag"), 0u);
+  EXPECT_EQ(StubRunValue(), kStubFile);
+  EXPECT_EQ(ReadFile(kStubFile), kStubBytes);
+  EXPECT_EQ(ReadFile(kShowDesktopFile).size(), 79u);
+  EXPECT_EQ(EnableLua(), 0u);
+  EXPECT_EQ(SavedEnableLua(), 1u);
+  EXPECT_EQ(machine_->shutdown.RestartRequests(), 2);
+
+  // Third start: the last item is installed and the user declines the restart.
+  NewStart();
+  EXPECT_EQ(GetContinueInstallList(window()), L"3");
+  EXPECT_TRUE(g_bContInst);
+  EXPECT_EQ(g_dwContFlag, 0u);
+  SetRun(0);
+  window().m_bIsInstalling = true;
+  machine_->view.QueueAnswer(kIdNo);
+  OnInternalMessage(window(), WM_INSTALLATION_COMPLETE);
+  EXPECT_EQ(machine_->view.QuitCode(), 0);
+  EXPECT_EQ(machine_->shutdown.RestartRequests(), 2);
+
+  // Back to normal: no key, no hooks, UAC as it was.
+  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKey32));
+  EXPECT_FALSE(StubRunValue().has_value());
+  EXPECT_FALSE(FileExists(kStubFile));
+  EXPECT_FALSE(FileExists(kShowDesktopFile));
+  EXPECT_EQ(EnableLua(), 1u);
+  EXPECT_FALSE(SavedEnableLua().has_value());
+  NewStart();
+  EXPECT_EQ(GetContinueInstallList(window()), L"");
+  EXPECT_FALSE(window().m_bIsResume);
+}
+
 TEST_F(RestartTest, TheLayoutsOtherThanThePlainOneCheckTheShowDesktopFileAgain) {
   const struct {
     int dpi, width, height;
@@ -157,6 +203,9 @@ TEST_F(RestartTest, OnWindowsXpTheMachineRunKeyStartsTheCopyOfPickup) {
   // One registry view on 32-bit Windows.
   EXPECT_EQ(KeyText(kResumeKeyNative, L"InstallWaitingList"), L"12@15@3");
   EXPECT_EQ(Dword(RegRoot::LocalMachine, kResumeKeyNative, L"RebootFlag"), 0u);
+  EXPECT_EQ(KeyText(kResumeKeyNative, L"FullPathName"), L"D:\\Quorvel.exe");
+  EXPECT_EQ(EnableLua(), 0u);
+  EXPECT_EQ(SavedEnableLua(), 1u);
   EXPECT_EQ(machine_->shutdown.RestartRequests(), 1);
   const std::vector<std::wstring> expected = {
       L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\\\Omnirun\\Pickup.exe]",
