@@ -19,8 +19,8 @@ const std::string kShowDesktopBytes =
     "[Shell]\r\nCommand=2\r\nIconFile=Explorer.exe,3\r\n[Taskbar]\r\nCommand=ToggleDesktop\r\n";
 
 const std::vector<std::wstring> kClosingLines(int bIsRun) {
-  return {L"[SetRun] bIsRun == " + std::to_wstring(bIsRun), L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi.exe",
-          L"", L"[SetRun] SetRun done!"};
+  return {L"[SetRun] bIsRun == " + std::to_wstring(bIsRun),
+          L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi.exe", L"", L"[SetRun] SetRun done!"};
 }
 
 std::vector<std::wstring> Join(std::vector<std::wstring> head, const std::vector<std::wstring>& tail) {
@@ -39,9 +39,10 @@ TEST_F(LogonHooksTest, PlacingWritesTheRunValueTheStubAndTheShowDesktopFile) {
   const std::string scf = ReadFile(kShowDesktopFile);
   EXPECT_EQ(scf.size(), 79u);
   EXPECT_EQ(scf, kShowDesktopBytes);
-  EXPECT_EQ(NewLogLines(), Join({L"[CreateShowDesktop] File does not exist", L"[CreateShowDesktop] Create MvDesktop.scf",
-                                 L"", L"[SetRun] Create MvDesktop.scf!", L"", L"[SetRun] Extract VuDidIvi.exe!"},
-                                kClosingLines(1)));
+  EXPECT_EQ(NewLogLines(),
+            Join({L"[CreateShowDesktop] File does not exist", L"[CreateShowDesktop] Create MvDesktop.scf", L"",
+                  L"[SetRun] Create MvDesktop.scf!", L"", L"[SetRun] Extract VuDidIvi.exe!"},
+                 kClosingLines(1)));
 }
 
 TEST_F(LogonHooksTest, PlacingTwiceRewritesTheStubButKeepsTheShowDesktopFile) {
@@ -68,8 +69,8 @@ TEST_F(LogonHooksTest, RemovingDeletesWhatIsInPlace) {
   EXPECT_FALSE(StubRunValue().has_value());
   EXPECT_FALSE(FileExists(kStubFile));
   EXPECT_FALSE(FileExists(kShowDesktopFile));
-  EXPECT_EQ(NewLogLines(), Join({L"", L"[SetRun] Delete MvDesktop.scf!", L"", L"[SetRun] Delete VuDidIvi.exe!"},
-                                kClosingLines(0)));
+  EXPECT_EQ(NewLogLines(),
+            Join({L"", L"[SetRun] Delete MvDesktop.scf!", L"", L"[SetRun] Delete VuDidIvi.exe!"}, kClosingLines(0)));
 }
 
 TEST_F(LogonHooksTest, RemovingWhenNothingIsInPlaceWritesOnlyTheClosingLines) {

@@ -18,8 +18,12 @@ using testing::ResumeTest;
 
 class ResumeStateTest : public ResumeTest {
  protected:
-  std::optional<std::wstring> KeyText(const std::wstring& name) { return Text(RegRoot::LocalMachine, kResumeKey32, name); }
-  std::optional<uint32_t> KeyDword(const std::wstring& name) { return Dword(RegRoot::LocalMachine, kResumeKey32, name); }
+  std::optional<std::wstring> KeyText(const std::wstring& name) {
+    return Text(RegRoot::LocalMachine, kResumeKey32, name);
+  }
+  std::optional<uint32_t> KeyDword(const std::wstring& name) {
+    return Dword(RegRoot::LocalMachine, kResumeKey32, name);
+  }
   bool KeyExists() { return machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKey32); }
 };
 
@@ -50,7 +54,8 @@ TEST_F(ResumeStateTest, AnEmptyRestartListIsTracedAndStillPostsTheRestartMessage
   AddRow(12, false);
   PreprareForRebootInstall(0, window());
   EXPECT_EQ(window().sRestartInstallList, L"");
-  EXPECT_EQ(Traces(), std::vector<std::wstring>{L"[Quorvel][Notify]PreprareForRebootInstall -> sRestartInstallList is empty\r\n"});
+  EXPECT_EQ(Traces(), std::vector<std::wstring>{
+                          L"[Quorvel][Notify]PreprareForRebootInstall -> sRestartInstallList is empty\r\n"});
   EXPECT_EQ(machine_->view.TakePostedInternal(), WM_RESTART_AND_CONTINUE);
 }
 

@@ -240,15 +240,16 @@ TEST_F(WindowEventsTest, PowerNotificationsAreTracedLoggedAndGranted) {
     uint32_t wParam;
     std::wstring name;
   } cases[] = {
-      {0, L"PBT_APMQUERYSUSPEND"},   {2, L"PBT_APMQUERYSUSPENDFAILED"}, {4, L"PBT_APMSUSPEND"},
-      {6, L"PBT_APMRESUMECRITICAL"}, {7, L"PBT_APMRESUMESUSPEND"},      {9, L"PBT_APMBATTERYLOW"},
-      {10, L"PBT_APMPOWERSTATUSCHANGE"}, {11, L"PBT_APMOEMEVENT"},      {18, L"PBT_APMRESUMEAUTOMATIC"},
+      {0, L"PBT_APMQUERYSUSPEND"},       {2, L"PBT_APMQUERYSUSPENDFAILED"}, {4, L"PBT_APMSUSPEND"},
+      {6, L"PBT_APMRESUMECRITICAL"},     {7, L"PBT_APMRESUMESUSPEND"},      {9, L"PBT_APMBATTERYLOW"},
+      {10, L"PBT_APMPOWERSTATUSCHANGE"}, {11, L"PBT_APMOEMEVENT"},          {18, L"PBT_APMRESUMEAUTOMATIC"},
   };
   for (const auto& c : cases) {
     const size_t before = Traces().size();
     EXPECT_TRUE(OnPowerBroadcast(window(), c.wParam));
-    EXPECT_EQ(TracesSince(before),
-              std::vector<std::wstring>{L"[Quorvel][Notify]WM_POWERBROADCAST @ WndProc -> wParam == " + c.name + L"\r\n"});
+    EXPECT_EQ(
+        TracesSince(before),
+        std::vector<std::wstring>{L"[Quorvel][Notify]WM_POWERBROADCAST @ WndProc -> wParam == " + c.name + L"\r\n"});
     EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"Receive WM_POWERBROADCAST (" + c.name + L") !! Check!!"});
   }
 }
@@ -259,8 +260,8 @@ TEST_F(WindowEventsTest, AnUnknownPowerNotificationIsTracedWithItsValueAsErrorCo
     EXPECT_TRUE(OnPowerBroadcast(window(), wParam));
     const auto traces = TracesSince(before);
     ASSERT_EQ(traces.size(), 1u);
-    const std::wstring prefix = L"[Quorvel]WndProc -> WM_POWERBROADCAST, unknown wParam value is error: " +
-                                std::to_wstring(wParam) + L" (0x";
+    const std::wstring prefix =
+        L"[Quorvel]WndProc -> WM_POWERBROADCAST, unknown wParam value is error: " + std::to_wstring(wParam) + L" (0x";
     EXPECT_EQ(traces[0].substr(0, prefix.size()), prefix);
     EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"Receive WM_POWERBROADCAST (Unknown wParam) !! Check!!"});
   }
@@ -296,7 +297,8 @@ TEST_F(WindowEventsTest, ClearingBeforeExitStopsEarlyWhenTheToolIsMissingOrFails
   ClearBe4Exit(window());
   EXPECT_FALSE(window().m_items.Empty());
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[ClearBe4Exit] CreateNormalProcess failed!"});
-  EXPECT_EQ(Traces().back(), L"[Quorvel][Notify]CreateNormalProcess failed @ ClearBe4Exit -> D:\\I386\\MvInsDrv.exe\r\n");
+  EXPECT_EQ(Traces().back(),
+            L"[Quorvel][Notify]CreateNormalProcess failed @ ClearBe4Exit -> D:\\I386\\MvInsDrv.exe\r\n");
 }
 
 TEST_F(WindowEventsTest, ClearingBeforeExitWithoutTheProgramPathStillFreesTheRecords) {

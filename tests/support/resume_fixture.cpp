@@ -14,7 +14,8 @@ ResumeTest::ResumeTest() {
   machine_->resources.Set(L"EXE", 133, kStubBytes);
   machine_->registry.CreatePath(RegRoot::CurrentUser, kUserRunKey);
   machine_->registry.CreatePath(RegRoot::LocalMachine, kMachineRunKey);
-  machine_->registry.CreatePath(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run");
+  machine_->registry.CreatePath(RegRoot::LocalMachine,
+                                L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run");
   machine_->registry.SetDword(RegRoot::LocalMachine, kUacKey, L"EnableLUA", 1);
   NewStart();
 }
@@ -39,8 +40,8 @@ void ResumeTest::AddRow(int itemNo, bool checked) {
 }
 
 void ResumeTest::UseWindowsXp(uint16_t servicePack) {
-  machine_->system.version = OsVersionRecord{5, 1, 2600, 2, FormatW(L"Service Pack %d", servicePack),
-                                             servicePack, 0, 0x100, 1};
+  machine_->system.version =
+      OsVersionRecord{5, 1, 2600, 2, FormatW(L"Service Pack %d", servicePack), servicePack, 0, 0x100, 1};
   machine_->system.wow64 = false;
   machine_->system.nativeArchitecture = kProcessorArchitectureIntel;
   machine_->registry.is64BitWindows = false;
