@@ -43,7 +43,7 @@ class SelectionWindowTest : public LoggedSimTest {
     item->m_bIsDeviceExist = true;
     item->m_bIsOSVersionAppropriate = offer != Offer::kUnsuitable;
     item->m_bIsLanguageIDAppropriate = true;
-    item->m_bIsIniNewer = offer == Offer::kOffered;
+    item->m_bIsIniNewer = offer != Offer::kInstalled;
     return *window_.m_items.Append(std::move(item));
   }
 
