@@ -154,7 +154,7 @@ TEST_F(ListPopulationTest, ShowItemStatusShowsEachCandidatesFlagsInABox) {
 TEST_F(ListPopulationTest, AnEmptyStartShowsTheSuitableItemsAsInstalledAndRemembersIt) {
   Add(1, L"Driver", L"Chipset", Offer::kInstalled);
   Add(2, L"Utility", L"Power Manager", Offer::kInstalled).m_bChecked = true;
-  Add(3, L"Utility", L"Power Tips", Offer::kUnsuitable);
+  Add(3, L"Utility", L"Power Tips", Offer::kUnsuitable).m_bIsIniNewer = false;
   FirstFill();
   EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Chipset", L"Power Manager"}));
   EXPECT_EQ(Statuses(), (std::vector<std::wstring>{L"Installed", L"Installed"}));
