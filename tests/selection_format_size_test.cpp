@@ -54,7 +54,9 @@ TEST_F(SelectedSizeTest, SizeLabelsAddUpTheTickedItemsAndTextThatIsNoNumberCount
   for (const auto& c : cases) {
     window_.m_items.Clear();
     int number = 1;
-    for (const std::wstring& size : c.sizes) Add(number++, L"Driver", L"Item", testing::Offer::kOffered, size).m_bChecked = true;
+    for (const std::wstring& size : c.sizes) {
+      Add(number++, L"Driver", L"Item", testing::Offer::kOffered, size).m_bChecked = true;
+    }
     Add(number, L"Driver", L"Unticked", testing::Offer::kOffered, L"4096");
     UpdateSelectedSize(window_);
     EXPECT_EQ(Text(kIdcSizeNumber), c.number) << ToUtf8(c.sizes.front());

@@ -104,7 +104,8 @@ void AddRow(MainWindowState& window, CItem& item, RowKind kind, bool tick) {
   }
 }
 
-void ListItem(MainWindowState& window, CItem& item, const std::wstring& mode, const std::vector<std::wstring>& waiting) {
+void ListItem(MainWindowState& window, CItem& item, const std::wstring& mode,
+              const std::vector<std::wstring>& waiting) {
   std::wstring status = StatusText(item);
   if (window.m_bShowItemStatus) ShowWindowMessage(status, kMbOk);
   const bool inWaitingList = !waiting.empty() && InWaitingList(waiting, item.m_nItemNo);
