@@ -182,6 +182,162 @@ TEST_F(MachineProfileTest, UnreadableRegistryFileAndMissingProfileAreErrors) {
   EXPECT_NE(error.find(L"nowhere.ini: cannot be read"), std::wstring::npos) << ToUtf8(error);
 }
 
+TEST_F(MachineProfileTest, AProgramTakesEffectFromTheRunItsSectionNames) {
+  WriteHost("audio.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\Audio]\r\n\"Version\"=\"6.0.1.6400\"\r\n");
+  const struct {
+    const char* fromRun;  // the FromRun line, empty: none
+    const char* exitBefore;
+    uint32_t exits[4];
+    int firstEffectiveRun;  // 0: none
+  } cases[] = {
+      {"", "", {0, 0, 0, 0}, 1},
+      {"FromRun=3\n", "ExitBefore=1603\n", {1603, 1603, 0, 0}, 3},
+      {"FromRun=2\n", "", {0, 0, 0, 0}, 2},
+      {"FromRun=never\n", "ExitBefore=-1\n", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fromRun) + c.exitBefore);
+    machine_->registry.RemovePath(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant");
+    ASSERT_TRUE(Load(std::string("[Program:\\I386\\Audio\\Setup.exe]\nExit=0\nMs=30000\nReg=audio.reg\n") +
+                     c.fromRun + c.exitBefore));
+    for (int run = 1; run <= 4; ++run) {
+      SCOPED_TRACE(run);
+      EXPECT_EQ(Run(L"D:\\I386\\Audio\\Setup.exe"), std::make_pair(c.exits[run - 1], 30000u));
+      const bool installed = c.firstEffectiveRun != 0 && run >= c.firstEffectiveRun;
+      EXPECT_EQ(machine_->registry.GetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Audio", L"Version"),
+                installed ? std::optional<std::wstring>(L"6.0.1.6400") : std::nullopt);
+    }
+  }
+}
+
+TEST_F(MachineProfileTest, ARegistryEffectDeletesKeysAndValuesAsRegeditDoes) {
+  WriteHost("uninstall.reg",
+            "\xFF\xFE" + ToUtf16LE(L"Windows Registry Editor Version 5.00\r\n\r\n"
+                                   L"[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\Old]\r\n\r\n"
+                                   L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\Tool]\r\n"
+                                   L"\"Version\"=-\r\n@=-\r\n\"State\"=dword:00000002\r\n"));
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Old\\Sub", L"V", L"1");
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Tool", L"Version", L"1.0");
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Tool", L"", L"default");
+  machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Tool", L"Path", L"C:\\T");
+  ASSERT_TRUE(Load("[Program:C:\\Tools\\Remove.exe]\nReg=uninstall.reg\n"));
+  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Old"));  // not yet run
+
+  Run(L"C:\\Tools\\Remove.exe");
+
+  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Old"));
+  const std::wstring tool = L"SOFTWARE\\Wow6432Node\\Morvant\\Tool";
+  EXPECT_EQ(machine_->registry.ValueNames(RegRoot::LocalMachine, tool), (std::vector<std::wstring>{L"Path", L"State"}));
+}
+
+TEST_F(MachineProfileTest, ADriverEffectInstallsOnTheFirstMatchingPresentDevice) {
+  const std::string devices =
+      "[Devices]\nDevice1=PCI\\VEN_8086&DEV_1C10&SUBSYS_04A21028|{4d36e97d-e325-11ce-bfc1-08002be10318}\\0021|9.2.0.1030|6-10-2011|Intel\n"
+      "Device2=PCI\\VEN_10EC&DEV_5209&SUBSYS_04A21028&REV_01\n"
+      "Device3=PCI\\VEN_10EC&DEV_5209&SUBSYS_05351028&REV_01\n";
+  const struct {
+    const char* driver;
+    size_t device;  // index of the device that gets it; 9: none
+    const wchar_t* driverKey;
+  } cases[] = {
+      {"Driver=PCI\\VEN_10EC&DEV_5209|6.1.7601.28107|2-15-2012|Realtek\n", 1,
+       L"{4d36e97d-e325-11ce-bfc1-08002be10318}\\0101"},
+      {"Driver=pci\\ven_10ec&dev_5209&subsys_0535|6.1.7601.28107|2-15-2012|Realtek|{4d36e97b-e325-11ce-bfc1-08002be10318}\\0002\n",
+       2, L"{4d36e97b-e325-11ce-bfc1-08002be10318}\\0002"},
+      {"Driver=PCI\\VEN_8086&DEV_1C10|9.3.0.1019|1-5-2012|Intel\n", 0,
+       L"{4d36e97d-e325-11ce-bfc1-08002be10318}\\0021"},
+      {"Driver=USB\\VID_0BDA|1.0|1-1-2012|Realtek\n", 9, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    ASSERT_TRUE(Load(devices + "[Program:C:\\Drivers\\Setup.exe]\n" + c.driver));
+    const auto before = machine_->devices.devices;
+    Run(L"C:\\Drivers\\Setup.exe");
+    const auto& after = machine_->devices.devices;
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      if (i != c.device) {
+        EXPECT_EQ(after[i].driverVersion, before[i].driverVersion) << i;
+        EXPECT_EQ(after[i].driverKey, before[i].driverKey) << i;
+        continue;
+      }
+      EXPECT_TRUE(after[i].driverKeyOpened);
+      EXPECT_EQ(after[i].driverKey, std::optional<std::wstring>(c.driverKey));
+      EXPECT_NE(after[i].driverVersion, before[i].driverVersion);
+      EXPECT_TRUE(after[i].driverDate.has_value());
+      EXPECT_TRUE(after[i].providerName.has_value());
+    }
+  }
+}
+
+TEST_F(MachineProfileTest, AFilesEffectCreatesTheFilesWhenTheProgramRuns) {
+  WriteFile(L"C:\\Program Files\\Morvant\\Kept.txt", "kept");
+  ASSERT_TRUE(Load("[Program:\\I386\\Tool\\Setup.exe]\n"
+                   "Files=C:\\Program Files\\Morvant\\Tool.exe | C:\\Program Files\\Morvant\\Kept.txt\n"));
+  EXPECT_FALSE(FileExists(L"C:\\Program Files\\Morvant\\Tool.exe"));
+  Run(L"D:\\I386\\Tool\\Setup.exe");
+  EXPECT_TRUE(FileExists(L"C:\\Program Files\\Morvant\\Tool.exe"));
+  EXPECT_EQ(ReadFile(L"C:\\Program Files\\Morvant\\Kept.txt"), "kept");
+}
+
+TEST_F(MachineProfileTest, MistakesInAProgramSectionAreReportedWithTheSectionAndKey) {
+  WriteHost("broken.reg", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\nVersion=1\r\n");
+  const auto medium = root_ / "medium";
+  std::filesystem::create_directories(medium);
+  machine_->files.MapDrive(L'E', medium);
+  const struct {
+    const char* profile;
+    const wchar_t* message;
+  } cases[] = {
+      {"[Program:\\I386\\Setup.exe]\nExitt=0\n", L"[Program:\\I386\\Setup.exe] Exitt: unknown key"},
+      {"[Program:\\I386\\Setup.exe]\nFromRun=0\n", L"[Program:\\I386\\Setup.exe] FromRun: \"0\" is neither"},
+      {"[Program:\\I386\\Setup.exe]\nFromRun=third\n", L"[Program:\\I386\\Setup.exe] FromRun: \"third\""},
+      {"[Program:\\I386\\Setup.exe]\nExit=ok\n", L"[Program:\\I386\\Setup.exe] Exit: exit code \"ok\""},
+      {"[Program:\\I386\\Setup.exe]\nExitBefore=fail\n", L"[Program:\\I386\\Setup.exe] ExitBefore: exit code"},
+      {"[Program:\\I386\\Setup.exe]\nMs=long\n", L"[Program:\\I386\\Setup.exe] Ms: milliseconds \"long\""},
+      {"[Program:\\I386\\Setup.exe]\nReg=missing.reg\n", L"[Program:\\I386\\Setup.exe] Reg: "},
+      {"[Program:\\I386\\Setup.exe]\nReg=broken.reg\n", L"broken.reg line 3: value name is not quoted"},
+      {"[Program:\\I386\\Setup.exe]\nDriver=|1.0\n", L"[Program:\\I386\\Setup.exe] Driver: expected hardware ID"},
+      {"[Program:\\I386\\Setup.exe]\nFiles=Tool.exe\n", L"[Program:\\I386\\Setup.exe] Files: \"Tool.exe\" is not"},
+      {"[Program:\\I386\\Setup.exe]\nFiles=E:\\Tool.exe\n", L"Files: E:\\Tool.exe is on the medium's drive"},
+      {"[Program:I386\\Setup.exe]\nExit=0\n", L"[Program:I386\\Setup.exe]: \"I386\\Setup.exe\" is neither"},
+      {"[Programs]\nProgram1=\\I386\\Setup.exe|0\n[Program:\\i386\\setup.exe]\nExit=1\n", L"also described in [Programs]"},
+      {"[Programm:\\I386\\Setup.exe]\nExit=0\n", L"unknown section [Programm:\\I386\\Setup.exe]"},
+  };
+  for (const auto& c : cases) {
+    std::wstring error;
+    EXPECT_FALSE(Load(c.profile, &error)) << c.profile;
+    EXPECT_NE(error.find(c.message), std::wstring::npos) << ToUtf8(error);
+    EXPECT_NE(error.find(L"machine.ini: "), std::wstring::npos) << ToUtf8(error);
+  }
+}
+
+TEST_F(MachineProfileTest, AProfileMakesTheMediumsOwnProgramsBehaveAsTheRealOnes) {
+  WriteFile(L"D:\\I386\\Kbprobe.exe", "");
+  WriteHost("hotfix.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\"
+                          "Packages\\Package_for_KB2533623~31bf3856ad364e35~amd64~~6.1.1.0]\r\n"
+                          "\"CurrentState\"=dword:00000070\r\n");
+  ASSERT_TRUE(Load("[Program:\\I386\\Hotfix\\Windows6.1-KB2533623-x64.msu]\nReg=hotfix.reg\n"));
+  ProcessStart probe;
+  probe.applicationName = L"D:\\I386\\Kbprobe.exe";
+  probe.commandLine = L" /check 2533623";
+  const auto exitOf = [&](const ProcessStart& start) {
+    ProcessHandle handle = 0;
+    uint32_t pid = 0;
+    uint32_t code = 0xDEAD;
+    if (machine_->processes.Create(start, &handle, &pid)) {
+      machine_->processes.ExitCode(handle, &code);
+      machine_->processes.Close(handle);
+    }
+    return code;
+  };
+  EXPECT_EQ(exitOf(probe), 0u);
+  Run(L"D:\\I386\\Hotfix\\Windows6.1-KB2533623-x64.msu");
+  EXPECT_EQ(exitOf(probe), 1u);
+}
+
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
   const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
   size_t profiles = 0;
