@@ -283,6 +283,7 @@ TEST_F(MachineProfileTest, AFilesEffectCreatesTheFilesWhenTheProgramRuns) {
 
 TEST_F(MachineProfileTest, MistakesInAProgramSectionAreReportedWithTheSectionAndKey) {
   WriteHost("broken.reg", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\r\nVersion=1\r\n");
+  WriteHost("hive.reg", "Windows Registry Editor Version 5.00\r\n\r\n[-HKEY_LOCAL_MACHINE]\r\n");
   const auto medium = root_ / "medium";
   std::filesystem::create_directories(medium);
   machine_->files.MapDrive(L'E', medium);
@@ -298,6 +299,7 @@ TEST_F(MachineProfileTest, MistakesInAProgramSectionAreReportedWithTheSectionAnd
       {"[Program:\\I386\\Setup.exe]\nMs=long\n", L"[Program:\\I386\\Setup.exe] Ms: milliseconds \"long\""},
       {"[Program:\\I386\\Setup.exe]\nReg=missing.reg\n", L"[Program:\\I386\\Setup.exe] Reg: "},
       {"[Program:\\I386\\Setup.exe]\nReg=broken.reg\n", L"broken.reg line 3: value name is not quoted"},
+      {"[Program:\\I386\\Setup.exe]\nReg=hive.reg\n", L"hive.reg line 3: a root key cannot be deleted: HKEY_LOCAL_MACHINE"},
       {"[Program:\\I386\\Setup.exe]\nDriver=|1.0\n", L"[Program:\\I386\\Setup.exe] Driver: expected hardware ID"},
       {"[Program:\\I386\\Setup.exe]\nFiles=Tool.exe\n", L"[Program:\\I386\\Setup.exe] Files: \"Tool.exe\" is not"},
       {"[Program:\\I386\\Setup.exe]\nFiles=E:\\Tool.exe\n", L"Files: E:\\Tool.exe is on the medium's drive"},

@@ -146,7 +146,8 @@ class ProfileLoader {
       const auto shape = std::find_if(Shapes().begin(), Shapes().end(),
                                       [&](const SectionShape& s) { return EqualsNoCase(s.name, section); });
       if (shape == Shapes().end()) {
-        return Fail(L"unknown section [" + section + L"] (known: OS, Board, Screen, Devices, Registry, Files, Programs, Program:<path>)");
+        return Fail(L"unknown section [" + section +
+                    L"] (known: OS, Board, Screen, Devices, Registry, Files, Programs, Program:<path>)");
       }
       std::map<int, std::wstring> seen;
       for (const auto& key : document_.KeyNames(section)) {
