@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "simulation/machine_profile.h"
 #include "support/sim_fixture.h"
@@ -338,6 +340,86 @@ TEST_F(MachineProfileTest, AProfileMakesTheMediumsOwnProgramsBehaveAsTheRealOnes
   EXPECT_EQ(exitOf(probe), 0u);
   Run(L"D:\\I386\\Hotfix\\Windows6.1-KB2533623-x64.msu");
   EXPECT_EQ(exitOf(probe), 1u);
+}
+
+// The indented blocks of the page's program examples: "; name.reg" blocks are
+// written beside the profile, "[Program:" blocks make up the profile.
+std::string ProgramExamplesOfTheDocumentation(const std::function<void(const std::string&, const std::string&)>& file) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "machine-profile.md");
+  std::string line;
+  bool inExamples = false;
+  std::vector<std::string> blocks(1);
+  while (std::getline(in, line)) {
+    if (line.rfind("### Examples", 0) == 0) inExamples = true;
+    if (line.rfind("## The medium", 0) == 0) break;
+    if (!inExamples) continue;
+    if (line.rfind("    ", 0) == 0) {
+      blocks.back() += line.substr(4) + "\r\n";
+    } else if (!line.empty() && !blocks.back().empty()) {
+      blocks.emplace_back();
+    } else if (line.empty() && !blocks.back().empty()) {
+      blocks.back() += "\r\n";
+    }
+  }
+  std::string profile;
+  for (const auto& block : blocks) {
+    if (block.rfind("; ", 0) == 0 && block.find(".reg\r\n") != std::string::npos) {
+      file(block.substr(2, block.find(".reg\r\n") + 2), block);
+    } else if (block.rfind("[Program:", 0) == 0) {
+      profile += block;
+    }
+  }
+  return profile;
+}
+
+TEST_F(MachineProfileTest, TheDocumentedProgramExamplesDoWhatTheirTextSays) {
+  const std::string programs =
+      ProgramExamplesOfTheDocumentation([&](const std::string& name, const std::string& text) { WriteHost(name, text); });
+  ASSERT_EQ(std::count(programs.begin(), programs.end(), '['), 6) << programs;
+  WriteFile(L"D:\\I386\\Kbprobe.exe", "");
+  ASSERT_TRUE(Load("[Devices]\n"
+                   "Device1=HDAUDIO\\FUNC_01&VEN_10EC&DEV_0269&SUBSYS_102804A2&REV_1001|{4d36e96c-e325-11ce-bfc1-08002be10318}\\0004|6.0.1.6300|5-20-2011|Realtek Semiconductor Corp.\n"
+                   "Device2=PCI\\VEN_10EC&DEV_5209&SUBSYS_04A21028&REV_01\n" +
+                   programs));
+  auto& reg = machine_->registry;
+  const std::wstring uninstall = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PowerManager";
+  const std::wstring morvant = L"SOFTWARE\\Wow6432Node\\Morvant";
+
+  EXPECT_EQ(Run(L"D:\\I386\\Apps\\PowerManager\\Setup.exe"), std::make_pair(0u, 40000u));
+  EXPECT_EQ(reg.GetString(RegRoot::LocalMachine, uninstall, L"DisplayVersion"), L"2.1.0");
+  EXPECT_EQ(reg.GetString(RegRoot::LocalMachine, morvant, L"PowerManager"), L"2.1.0");
+  EXPECT_TRUE(FileExists(L"C:\\Program Files\\Morvant\\Power Manager\\PowerManager.exe"));
+  Run(L"C:\\Program Files\\Morvant\\Power Manager\\Uninstall.exe");
+  EXPECT_FALSE(reg.KeyExists(RegRoot::LocalMachine, uninstall));
+  EXPECT_EQ(reg.GetString(RegRoot::LocalMachine, morvant, L"PowerManager"), std::nullopt);
+
+  Run(L"D:\\I386\\Drivers\\Audio\\Setup.exe");
+  EXPECT_EQ(machine_->devices.devices[0].driverVersion, L"6.0.1.6400");
+
+  ProcessStart probe;
+  probe.applicationName = L"D:\\I386\\Kbprobe.exe";
+  probe.commandLine = L" /check 2533623";
+  const auto probeExit = [&] {
+    ProcessHandle handle = 0;
+    uint32_t pid = 0;
+    uint32_t code = 0xDEAD;
+    EXPECT_TRUE(machine_->processes.Create(probe, &handle, &pid));
+    machine_->processes.ExitCode(handle, &code);
+    machine_->processes.Close(handle);
+    return code;
+  };
+  EXPECT_EQ(probeExit(), 0u);
+  Run(L"D:\\I386\\Hotfix\\Windows6.1-KB2533623-x64.msu");
+  EXPECT_EQ(probeExit(), 1u);
+
+  const std::wstring reader = L"D:\\I386\\Drivers\\CardReader\\Setup.exe";
+  EXPECT_EQ(Run(reader).first, 1603u);
+  EXPECT_EQ(Run(reader).first, 1603u);
+  EXPECT_FALSE(machine_->devices.devices[1].driverKeyOpened);
+  EXPECT_EQ(Run(reader).first, 0u);
+  EXPECT_EQ(machine_->devices.devices[1].driverVersion, L"6.2.8400.28122");
+
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(Run(L"D:\\I386\\Apps\\CameraStudio\\Setup.exe"), std::make_pair(0u, 15000u));
 }
 
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
