@@ -180,7 +180,8 @@ TEST_F(SimLogonTest, PickupOnXpStartsTheInstallerAndRemovesItsRunValueOnceNothin
   const std::wstring pickup = L"C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\Omnirun\\Pickup.exe";
   WriteFile(pickup, "MZ");
   WriteFile(L"C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\Omnirun\\Pickup.ini", "[Pickup]\r\nStartDelay=7 ; seconds\r\n");
-  Value(RegRoot::LocalMachine, kHklmRun, L"Omnirun", pickup);
+  // The temporary folder ends with a separator before "\\Omnirun" is added.
+  Value(RegRoot::LocalMachine, kHklmRun, L"Omnirun", L"C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\\\Omnirun\\Pickup.exe");
   Value(RegRoot::LocalMachine, L"SOFTWARE\\Omnirun", L"FullPathName", kInstaller);
 
   // A logon with something to resume: the installer starts, the value stays.

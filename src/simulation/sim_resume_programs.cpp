@@ -63,7 +63,8 @@ bool ResumeKeyIsGone(Registry& registry) {
 }
 
 // A Run value that names another program is not Pickup's to remove.
-void RemoveOwnRunValue(Registry& registry, SimProgramLog& log, const std::wstring& ownPath) {
+void RemoveOwnRunValue(SimMachine& machine, SimProgramLog& log, const std::wstring& ownPath) {
+  Registry& registry = machine.registry;
   RegHandle key = 0;
   const uint32_t opened = registry.OpenKey(RegRoot::LocalMachine, kRunKey, kKeyQueryValue | kKeySetValue, &key);
   if (opened != 0) {
@@ -75,7 +76,10 @@ void RemoveOwnRunValue(Registry& registry, SimProgramLog& log, const std::wstrin
   const uint32_t read = registry.QueryValue(key, kRunValue, kRunValueBytes, &type, &data);
   std::wstring text = FromUtf16LE(data);
   text = text.substr(0, text.find(L'\0'));
-  if (read == 0 && (type == kRegSz || type == kRegExpandSz) && EqualsNoCase(TrimWhite(text), ownPath)) {
+  // The full form of the path, as Windows gives the program its own path: a
+  // doubled separator in the value still names this copy.
+  const std::wstring named = machine.files.FullPath(TrimWhite(text)).value_or(TrimWhite(text));
+  if (read == 0 && (type == kRegSz || type == kRegExpandSz) && EqualsNoCase(named, ownPath)) {
     const uint32_t deleted = registry.DeleteValue(key, kRunValue);
     log.log().Number(kPickup, L"Nothing left to resume; removed the Run value Omnirun, result", deleted);
   } else {
@@ -111,7 +115,7 @@ uint32_t RunSimPickup(SimMachine& machine, const std::wstring& ownPath) {
   options.maxAttempts = AttemptsWithin(options.retryMilliseconds);
   const int exitCode = stub::RunResume(log.port(), log.log(), options);
   if (exitCode != 0 && settings.removeStaleRunValue && ResumeKeyIsGone(machine.registry)) {
-    RemoveOwnRunValue(machine.registry, log, ownPath);
+    RemoveOwnRunValue(machine, log, ownPath);
   }
   return static_cast<uint32_t>(exitCode);
 }
