@@ -43,6 +43,8 @@ struct LogonReport {
 //   4. HKCU ...\RunOnce.
 // Each RunOnce value is deleted before its command runs ("!" in front: after
 // it ran; "*" in front is dropped). Values run in the order they were written.
+// The resume stub and Pickup.exe must do what the real ones do, so the
+// machine's medium programs are enabled first (EnableMediumPrograms).
 LogonReport RunLogon(SimMachine& machine);
 
 // The program a Run value's command line names, as CreateProcess finds it
