@@ -185,8 +185,10 @@ TEST_F(MachineProfileTest, UnreadableRegistryFileAndMissingProfileAreErrors) {
 }
 
 TEST_F(MachineProfileTest, AProgramTakesEffectFromTheRunItsSectionNames) {
-  WriteHost("audio.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\Audio]\r\n\"Version\"=\"6.0.1.6400\"\r\n");
+  WriteHost("audio.reg",
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Morvant\\Audio]\r\n\"Version\"=\"6.0.1.6400\"\r\n");
+  const std::wstring audio = L"SOFTWARE\\Wow6432Node\\Morvant\\Audio";
   const struct {
     const char* fromRun;  // the FromRun line, empty: none
     const char* exitBefore;
@@ -207,7 +209,7 @@ TEST_F(MachineProfileTest, AProgramTakesEffectFromTheRunItsSectionNames) {
       SCOPED_TRACE(run);
       EXPECT_EQ(Run(L"D:\\I386\\Audio\\Setup.exe"), std::make_pair(c.exits[run - 1], 30000u));
       const bool installed = c.firstEffectiveRun != 0 && run >= c.firstEffectiveRun;
-      EXPECT_EQ(machine_->registry.GetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Audio", L"Version"),
+      EXPECT_EQ(machine_->registry.GetString(RegRoot::LocalMachine, audio, L"Version"),
                 installed ? std::optional<std::wstring>(L"6.0.1.6400") : std::nullopt);
     }
   }
@@ -224,7 +226,8 @@ TEST_F(MachineProfileTest, ARegistryEffectDeletesKeysAndValuesAsRegeditDoes) {
   machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Tool", L"", L"default");
   machine_->registry.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Tool", L"Path", L"C:\\T");
   ASSERT_TRUE(Load("[Program:C:\\Tools\\Remove.exe]\nReg=uninstall.reg\n"));
-  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Old"));  // not yet run
+  // Not yet run.
+  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Morvant\\Old"));
 
   Run(L"C:\\Tools\\Remove.exe");
 
@@ -235,7 +238,9 @@ TEST_F(MachineProfileTest, ARegistryEffectDeletesKeysAndValuesAsRegeditDoes) {
 
 TEST_F(MachineProfileTest, ADriverEffectInstallsOnTheFirstMatchingPresentDevice) {
   const std::string devices =
-      "[Devices]\nDevice1=PCI\\VEN_8086&DEV_1C10&SUBSYS_04A21028|{4d36e97d-e325-11ce-bfc1-08002be10318}\\0021|9.2.0.1030|6-10-2011|Intel\n"
+      "[Devices]\n"
+      "Device1=PCI\\VEN_8086&DEV_1C10&SUBSYS_04A21028|{4d36e97d-e325-11ce-bfc1-08002be10318}\\0021|9.2.0.1030|"
+      "6-10-2011|Intel\n"
       "Device2=PCI\\VEN_10EC&DEV_5209&SUBSYS_04A21028&REV_01\n"
       "Device3=PCI\\VEN_10EC&DEV_5209&SUBSYS_05351028&REV_01\n";
   const struct {
@@ -245,7 +250,8 @@ TEST_F(MachineProfileTest, ADriverEffectInstallsOnTheFirstMatchingPresentDevice)
   } cases[] = {
       {"Driver=PCI\\VEN_10EC&DEV_5209|6.1.7601.28107|2-15-2012|Realtek\n", 1,
        L"{4d36e97d-e325-11ce-bfc1-08002be10318}\\0101"},
-      {"Driver=pci\\ven_10ec&dev_5209&subsys_0535|6.1.7601.28107|2-15-2012|Realtek|{4d36e97b-e325-11ce-bfc1-08002be10318}\\0002\n",
+      {"Driver=pci\\ven_10ec&dev_5209&subsys_0535|6.1.7601.28107|2-15-2012|Realtek|"
+       "{4d36e97b-e325-11ce-bfc1-08002be10318}\\0002\n",
        2, L"{4d36e97b-e325-11ce-bfc1-08002be10318}\\0002"},
       {"Driver=PCI\\VEN_8086&DEV_1C10|9.3.0.1019|1-5-2012|Intel\n", 0,
        L"{4d36e97d-e325-11ce-bfc1-08002be10318}\\0021"},
@@ -301,12 +307,14 @@ TEST_F(MachineProfileTest, MistakesInAProgramSectionAreReportedWithTheSectionAnd
       {"[Program:\\I386\\Setup.exe]\nMs=long\n", L"[Program:\\I386\\Setup.exe] Ms: milliseconds \"long\""},
       {"[Program:\\I386\\Setup.exe]\nReg=missing.reg\n", L"[Program:\\I386\\Setup.exe] Reg: "},
       {"[Program:\\I386\\Setup.exe]\nReg=broken.reg\n", L"broken.reg line 3: value name is not quoted"},
-      {"[Program:\\I386\\Setup.exe]\nReg=hive.reg\n", L"hive.reg line 3: a root key cannot be deleted: HKEY_LOCAL_MACHINE"},
+      {"[Program:\\I386\\Setup.exe]\nReg=hive.reg\n",
+       L"hive.reg line 3: a root key cannot be deleted: HKEY_LOCAL_MACHINE"},
       {"[Program:\\I386\\Setup.exe]\nDriver=|1.0\n", L"[Program:\\I386\\Setup.exe] Driver: expected hardware ID"},
       {"[Program:\\I386\\Setup.exe]\nFiles=Tool.exe\n", L"[Program:\\I386\\Setup.exe] Files: \"Tool.exe\" is not"},
       {"[Program:\\I386\\Setup.exe]\nFiles=E:\\Tool.exe\n", L"Files: E:\\Tool.exe is on the medium's drive"},
       {"[Program:I386\\Setup.exe]\nExit=0\n", L"[Program:I386\\Setup.exe]: \"I386\\Setup.exe\" is neither"},
-      {"[Programs]\nProgram1=\\I386\\Setup.exe|0\n[Program:\\i386\\setup.exe]\nExit=1\n", L"also described in [Programs]"},
+      {"[Programs]\nProgram1=\\I386\\Setup.exe|0\n[Program:\\i386\\setup.exe]\nExit=1\n",
+       L"also described in [Programs]"},
       {"[Programm:\\I386\\Setup.exe]\nExit=0\n", L"unknown section [Programm:\\I386\\Setup.exe]"},
   };
   for (const auto& c : cases) {
@@ -320,8 +328,9 @@ TEST_F(MachineProfileTest, MistakesInAProgramSectionAreReportedWithTheSectionAnd
 TEST_F(MachineProfileTest, AProfileMakesTheMediumsOwnProgramsBehaveAsTheRealOnes) {
   WriteFile(L"D:\\I386\\Kbprobe.exe", "");
   WriteHost("hotfix.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\"
-                          "Packages\\Package_for_KB2533623~31bf3856ad364e35~amd64~~6.1.1.0]\r\n"
+                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+                          "Component Based Servicing\\Packages\\"
+                          "Package_for_KB2533623~31bf3856ad364e35~amd64~~6.1.1.0]\r\n"
                           "\"CurrentState\"=dword:00000070\r\n");
   ASSERT_TRUE(Load("[Program:\\I386\\Hotfix\\Windows6.1-KB2533623-x64.msu]\nReg=hotfix.reg\n"));
   ProcessStart probe;
@@ -373,12 +382,13 @@ std::string ProgramExamplesOfTheDocumentation(const std::function<void(const std
 }
 
 TEST_F(MachineProfileTest, TheDocumentedProgramExamplesDoWhatTheirTextSays) {
-  const std::string programs =
-      ProgramExamplesOfTheDocumentation([&](const std::string& name, const std::string& text) { WriteHost(name, text); });
+  const std::string programs = ProgramExamplesOfTheDocumentation(
+      [&](const std::string& name, const std::string& text) { WriteHost(name, text); });
   ASSERT_EQ(std::count(programs.begin(), programs.end(), '['), 6) << programs;
   WriteFile(L"D:\\I386\\Kbprobe.exe", "");
   ASSERT_TRUE(Load("[Devices]\n"
-                   "Device1=HDAUDIO\\FUNC_01&VEN_10EC&DEV_0269&SUBSYS_102804A2&REV_1001|{4d36e96c-e325-11ce-bfc1-08002be10318}\\0004|6.0.1.6300|5-20-2011|Realtek Semiconductor Corp.\n"
+                   "Device1=HDAUDIO\\FUNC_01&VEN_10EC&DEV_0269&SUBSYS_102804A2&REV_1001|"
+                   "{4d36e96c-e325-11ce-bfc1-08002be10318}\\0004|6.0.1.6300|5-20-2011|Realtek Semiconductor Corp.\n"
                    "Device2=PCI\\VEN_10EC&DEV_5209&SUBSYS_04A21028&REV_01\n" +
                    programs));
   auto& reg = machine_->registry;
@@ -419,7 +429,9 @@ TEST_F(MachineProfileTest, TheDocumentedProgramExamplesDoWhatTheirTextSays) {
   EXPECT_EQ(Run(reader).first, 0u);
   EXPECT_EQ(machine_->devices.devices[1].driverVersion, L"6.2.8400.28122");
 
-  for (int run = 0; run < 3; ++run) EXPECT_EQ(Run(L"D:\\I386\\Apps\\CameraStudio\\Setup.exe"), std::make_pair(0u, 15000u));
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EQ(Run(L"D:\\I386\\Apps\\CameraStudio\\Setup.exe"), std::make_pair(0u, 15000u));
+  }
 }
 
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {

@@ -200,8 +200,8 @@ TEST_F(SimLogonTest, PickupOnXpStartsTheInstallerAndRemovesItsRunValueOnceNothin
   EXPECT_TRUE(second.installerStarts.empty());
   EXPECT_FALSE(HasValue(RegRoot::LocalMachine, kHklmRun, L"Omnirun"));
   const std::wstring log = LogText(L"C:\\Windows\\Pickup.log");
-  EXPECT_NE(log.find(L"[Pickup]\tSettings from C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\Omnirun\\Pickup.ini: StartDelay 7 s, "
-                     L"RetryInterval 2 s, RemoveStaleRunValue 1\r\n"),
+  EXPECT_NE(log.find(L"[Pickup]\tSettings from C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\Omnirun\\Pickup.ini: "
+                     L"StartDelay 7 s, RetryInterval 2 s, RemoveStaleRunValue 1\r\n"),
             std::wstring::npos)
       << ToUtf8(log);
   EXPECT_NE(log.find(L"[Pickup]\tNothing left to resume; removed the Run value Omnirun, result : 0\r\n"),

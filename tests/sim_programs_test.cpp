@@ -76,8 +76,8 @@ TEST_F(SimProgramsTest, KbprobeAnswersFromTheRegistryPlacesTheRealOneReads) {
       {"another update's longer number on XP", false,
        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KB9385960", 0, L" /check 938596", 0},
       {"nothing recorded on XP", false, L"", 0, L" /check 938596", 0},
-      {"a command line naming no update", false, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KB938596", 0,
-       L" /check", 0},
+      {"a command line naming no update", false,
+       L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KB938596", 0, L" /check", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
