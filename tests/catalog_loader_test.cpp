@@ -173,11 +173,13 @@ TEST_F(CatalogLoaderTest, WaitTimeIsMillisecondsOfTheLeadingNumber) {
   const struct {
     const wchar_t* value;
     uint32_t expected;
-  } cases[] = {{L"5", 5000}, {L"5s", 5000}, {L"abc", 0}, {L"", 0}, {L"-5", 0}, {L"99999999", 4294967295u}};
+  } cases[] = {{L"5", 5000}, {L"5s", 5000}, {L"abc", 0}, {L"", 0}, {L"-5", 0}, {L"4294967", 4294967000u},
+               {L"4294968", 4294967000u}, {L"99999999", 4294967000u}, {L"2147483647", 4294967000u}};
   for (const auto& c : cases) {
     CItem* item = LoadSingle(L"Title_ENG=T\r\nWait_Time=" + std::wstring(c.value) + L"\r\n");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetWaitTime(), c.expected) << c.value;
+    EXPECT_LT(item->GetWaitTime(), 0xFFFFFFFFu) << c.value << " would wait forever";
   }
 }
 

@@ -161,12 +161,15 @@ void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, std::vec
   rule = ruleText.empty() ? L"OR" : ruleText;
 }
 
-// A negative wait would wrap to weeks and a huge one would overflow: both are
-// kept within what a wait can mean.
+// A negative wait would wrap to weeks and a huge one would overflow. The
+// longest wait kept is the largest whole number of seconds below 0xFFFFFFFF
+// milliseconds, which a Windows sleep takes as "forever": a typo in the
+// catalog must not hang the installation.
+constexpr uint32_t kMaxWaitSeconds = UINT32_MAX / 1000u;  // 4294967 s, 49.7 days
+
 uint32_t WaitMilliseconds(int seconds) {
   if (seconds <= 0) return 0;
-  const uint64_t ms = static_cast<uint64_t>(seconds) * 1000u;
-  return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
+  return std::min(static_cast<uint32_t>(seconds), kMaxWaitSeconds) * 1000u;
 }
 
 // Reads one Item_N section; nullptr when the item is rejected for this machine.
