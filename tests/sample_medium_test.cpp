@@ -1,0 +1,47 @@
+// The sample medium in media/ as the program reads it.
+#include <gtest/gtest.h>
+
+#include "catalog/value_rule.h"
+#include "ini/ini_cache.h"
+#include "support/sim_fixture.h"
+#include "text/wide_text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SimTest;
+
+class SampleMediumTest : public SimTest {
+ protected:
+  SampleMediumTest() {
+    machine_->files.MapDrive(L'D', std::filesystem::path(__FILE__).parent_path().parent_path() / "media");
+  }
+};
+
+// The worker quotes a command without "%%" as one program path, and a command
+// with it as the program before the "%%" and the parameters after it.
+TEST_F(SampleMediumTest, EveryCommandSeparatesItsProgramFromItsParametersWithPercentPercent) {
+  const auto catalog = LoadIniFile(L"D:\\Lib\\Omnirun.ini");
+  ASSERT_NE(catalog, nullptr);
+  size_t commands = 0;
+  for (int n : catalog->ItemSectionNumbers()) {
+    const std::wstring section = FormatW(L"Item_%d", n);
+    for (const wchar_t* key : {L"Slient_Install_Cmd", L"Slient_Uninstall_Cmd"}) {
+      const std::wstring command = ReadCatalogValue(catalog.get(), section, key);
+      if (command.empty()) continue;
+      ++commands;
+      const size_t mark = command.find(L"%%");
+      const std::wstring program = command.substr(0, mark);
+      EXPECT_EQ(program.find(L' '), std::wstring::npos) << ToUtf8(section + L" " + key + L": " + command);
+      EXPECT_TRUE(StartsWith(program, L"\\I386\\")) << ToUtf8(section + L" " + key + L": " + command);
+      if (mark != std::wstring::npos) {
+        EXPECT_EQ(command.find(L"%%", mark + 2), std::wstring::npos) << "one \"%%\" only: " << ToUtf8(command);
+        EXPECT_NE(command.size(), mark + 2) << "\"%%\" without parameters: " << ToUtf8(command);
+      }
+    }
+  }
+  EXPECT_GE(commands, 10u);
+}
+
+}  // namespace
+}  // namespace quorvel
