@@ -1,8 +1,12 @@
-// The sample medium in media/ as the program reads it.
+// The sample medium in media/ as the program reads it: its catalog's commands
+// and the hotfix language table beside the hotfix installers.
 #include <gtest/gtest.h>
+
+#include <cwctype>
 
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
+#include "ini/profile.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 
@@ -41,6 +45,24 @@ TEST_F(SampleMediumTest, EveryCommandSeparatesItsProgramFromItsParametersWithPer
     }
   }
   EXPECT_GE(commands, 10u);
+}
+
+TEST_F(SampleMediumTest, HotfixLanguageTableNamesTheEnglishFileAndUsesTheLookedUpKeys) {
+  const auto table = LoadIniFile(L"D:\\I386\\Hotfix\\Lang.ini");
+  ASSERT_NE(table, nullptr) << "I386\\Hotfix\\Lang.ini is missing from the sample medium";
+  EXPECT_EQ(GetProfileValue(table.get(), L"Language", L"0x0409", L"", 32), L"ENU");
+  const auto keys = table->KeyNames(L"Language");
+  EXPECT_GE(keys.size(), 12u);
+  for (const auto& key : keys) {
+    // The key is looked up as "0x%04x": four lower-case hexadecimal digits.
+    bool lookedUpForm = key.size() == 6 && StartsWith(key, L"0x");
+    for (size_t i = 2; lookedUpForm && i < key.size(); ++i) {
+      lookedUpForm = std::iswxdigit(static_cast<wint_t>(key[i])) && !std::iswupper(static_cast<wint_t>(key[i]));
+    }
+    EXPECT_TRUE(lookedUpForm) << ToUtf8(key);
+    const std::wstring code = GetProfileValue(table.get(), L"Language", key, L"", 32);
+    EXPECT_EQ(code.size(), 3u) << ToUtf8(key) << "=" << ToUtf8(code);
+  }
 }
 
 }  // namespace
