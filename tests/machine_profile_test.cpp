@@ -434,6 +434,33 @@ TEST_F(MachineProfileTest, TheDocumentedProgramExamplesDoWhatTheirTextSays) {
   }
 }
 
+// A file that opens but fails while it is read, and names that are no files.
+TEST_F(MachineProfileTest, ProfilesAndRegistryFilesThatCannotBeReadAreRefusedWithTheirReason) {
+  std::filesystem::create_directories(root_ / "profiles" / "folder.reg");
+  const struct {
+    std::filesystem::path profile;
+    const char* import;
+    const wchar_t* message;
+  } cases[] = {
+      {"/proc/self/mem", nullptr, L"/proc/self/mem: cannot be read ("},
+      {root_ / "profiles", nullptr, L"profiles: cannot be read (is a folder, not a file)"},
+      {"", "/proc/self/mem", L"[Registry] Import1: /proc/self/mem cannot be read ("},
+      {"", "folder.reg", L"folder.reg cannot be read (is a folder, not a file)"},
+  };
+  for (const auto& c : cases) {
+    std::wstring error;
+    if (c.import != nullptr) {
+      EXPECT_FALSE(Load(std::string("[Registry]\nImport1=") + c.import + "\n", &error)) << c.import;
+    } else {
+      EXPECT_FALSE(sim::LoadMachineProfile(c.profile, *machine_, &error)) << c.profile;
+    }
+    EXPECT_NE(error.find(c.message), std::wstring::npos) << ToUtf8(error);
+  }
+  std::wstring error;
+  EXPECT_FALSE(Load("[Program:C:\\Tools\\Remove.exe]\nReg=/proc/self/mem\n", &error));
+  EXPECT_NE(error.find(L"Reg: /proc/self/mem cannot be read ("), std::wstring::npos) << ToUtf8(error);
+}
+
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
   const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
   size_t profiles = 0;

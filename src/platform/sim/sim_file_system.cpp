@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 namespace quorvel::sim {
 namespace {
 
+constexpr uint32_t kErrorReadFault = 30;
+
 std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
   std::vector<std::wstring> parts;
   std::wstring current;
@@ -178,6 +180,12 @@ bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::str
   }
   out.assign(maxBytes, '\0');
   in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+  if (in.bad()) {
+    // The file opened but reading it failed: Windows reports a read fault.
+    out.clear();
+    errors_.SetLastError(kErrorReadFault);
+    return false;
+  }
   out.resize(static_cast<size_t>(in.gcount()));
   return true;
 }
