@@ -461,6 +461,31 @@ TEST_F(MachineProfileTest, ProfilesAndRegistryFilesThatCannotBeReadAreRefusedWit
   EXPECT_NE(error.find(L"Reg: /proc/self/mem cannot be read ("), std::wstring::npos) << ToUtf8(error);
 }
 
+// Each lookup of a missing name used to read the whole folder again, which
+// made thousands of files in one folder cost quadratic time.
+TEST_F(MachineProfileTest, ManyFilesAndProgramsInOneFolderReadThatFolderOnce) {
+  std::string profile = "[Files]\n";
+  for (int n = 1; n <= 300; ++n) profile += "File" + std::to_string(n) + "=C:\\Data\\f" + std::to_string(n) + ".txt\n";
+  profile += "[Programs]\n";
+  for (int n = 1; n <= 300; ++n) {
+    profile += "Program" + std::to_string(n) + "=C:\\Tools\\P" + std::to_string(n) + ".exe|" + std::to_string(n) + "\n";
+  }
+  WriteFile(L"C:\\DATA\\F7.TXT", "kept");  // found under another spelling, not made again
+  const size_t before = machine_->files.FolderReadings();
+  ASSERT_TRUE(Load(profile));
+  EXPECT_LE(machine_->files.FolderReadings() - before, 6u);
+  EXPECT_EQ(ReadFile(L"C:\\Data\\f7.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "Data"));
+  for (int n : {1, 150, 300}) {
+    EXPECT_TRUE(FileExists(FormatW(L"C:\\data\\F%d.TXT", n))) << n;
+    EXPECT_EQ(Run(FormatW(L"C:\\tools\\p%d.exe", n)).first, static_cast<uint32_t>(n));
+  }
+  // Once the profile is applied, a name is looked up afresh: a file put there
+  // from outside under another spelling is found.
+  std::ofstream(root_ / "C" / "DATA" / "Late.txt") << "x";
+  EXPECT_TRUE(FileExists(L"C:\\Data\\LATE.TXT"));
+}
+
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
   const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
   size_t profiles = 0;

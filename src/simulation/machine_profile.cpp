@@ -93,6 +93,8 @@ class ProfileLoader {
     if (!ReadHostFile(profile_, bytes, &why)) return Fail(L"cannot be read (" + FromUtf8(why) + L")");
     const std::wstring text = DecodeIniBytes(bytes);
     document_ = IniDocument::Parse(text);
+    // Nothing else touches the machine's disks while the profile is applied.
+    const SimFileSystem::HeldListings held(machine_.files);
     if (!(CheckShape(text) && ApplyOs() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
           ApplyFiles() && ApplyPrograms() && ApplyProgramSections(text))) {
       return false;
@@ -359,8 +361,7 @@ class ProfileLoader {
   }
 
   bool MakeExist(const std::wstring& section, const std::wstring& key, const std::wstring& path) {
-    if (machine_.files.Exists(path)) return true;
-    if (!machine_.files.CreateEmpty(path)) return Fail(section, key, path + L" cannot be created");
+    if (!machine_.files.EnsureFile(path)) return Fail(section, key, path + L" cannot be created");
     return true;
   }
 
