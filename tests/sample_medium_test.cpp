@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "catalog/value_rule.h"
+#include "engine/command_preparation.h"
 #include "ini/ini_cache.h"
 #include "ini/profile.h"
 #include "support/sim_fixture.h"
@@ -23,25 +24,31 @@ class SampleMediumTest : public SimTest {
 };
 
 // The worker quotes a command without "%%" as one program path, and a command
-// with it as the program before the "%%" and the parameters after it.
-TEST_F(SampleMediumTest, EveryCommandSeparatesItsProgramFromItsParametersWithPercentPercent) {
+// with it as the program before the "%%" and the parameters after it: every
+// sample command must name its program alone, with the parameters apart.
+TEST_F(SampleMediumTest, EveryCommandNamesItsProgramApartFromItsParametersAsTheWorkerSplitsIt) {
   const auto catalog = LoadIniFile(L"D:\\Lib\\Omnirun.ini");
   ASSERT_NE(catalog, nullptr);
   size_t commands = 0;
   for (int n : catalog->ItemSectionNumbers()) {
     const std::wstring section = FormatW(L"Item_%d", n);
-    for (const wchar_t* key : {L"Slient_Install_Cmd", L"Slient_Uninstall_Cmd"}) {
-      const std::wstring command = ReadCatalogValue(catalog.get(), section, key);
+    const std::wstring install = ReadCatalogValue(catalog.get(), section, L"Slient_Install_Cmd");
+    const std::wstring uninstall = ReadCatalogValue(catalog.get(), section, L"Slient_Uninstall_Cmd");
+    const PreparedCommands prepared = PrepareCommands(L"D:", install, uninstall);
+    const std::pair<std::wstring, std::wstring> lines[] = {{install, prepared.installLine},
+                                                           {uninstall, prepared.uninstallLine}};
+    for (const auto& [command, line] : lines) {
       if (command.empty()) continue;
       ++commands;
-      const size_t mark = command.find(L"%%");
-      const std::wstring program = command.substr(0, mark);
-      EXPECT_EQ(program.find(L' '), std::wstring::npos) << ToUtf8(section + L" " + key + L": " + command);
-      EXPECT_TRUE(StartsWith(program, L"\\I386\\")) << ToUtf8(section + L" " + key + L": " + command);
-      if (mark != std::wstring::npos) {
-        EXPECT_EQ(command.find(L"%%", mark + 2), std::wstring::npos) << "one \"%%\" only: " << ToUtf8(command);
-        EXPECT_NE(command.size(), mark + 2) << "\"%%\" without parameters: " << ToUtf8(command);
-      }
+      const SplitCommand split = SplitCommandLine(line);
+      const std::string what = ToUtf8(section + L": " + command);
+      EXPECT_TRUE(StartsWith(split.path, L"D:\\I386\\")) << what;
+      EXPECT_EQ(split.path.find(L' '), std::wstring::npos) << what;
+      EXPECT_TRUE(EqualsNoCase(split.path.substr(split.path.size() - 4), L".exe") ||
+                  EqualsNoCase(split.path.substr(split.path.size() - 4), L".msu"))
+          << what;
+      EXPECT_FALSE(split.parameters.empty()) << what;
+      EXPECT_EQ(split.parameters.find(L'"'), std::wstring::npos) << "one \"%%\" only: " << what;
     }
   }
   EXPECT_GE(commands, 10u);
