@@ -335,6 +335,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path) {
     errors_.SetLastError(kErrorAccessDenied);
     return false;
   }
+  NoteCreated(*host);
   return true;
 }
 
