@@ -256,7 +256,8 @@ TEST_F(CatalogLoaderTest, NumbersWithoutKeysReadAsOneEmptyEntryPerRun) {
       {L"1000000", L"", {1}},
   };
   for (const auto& c : cases) {
-    CItem* item = LoadSingle(L"Title_ENG=T\r\nType=DRIVER\r\nHW_ID_Quantity=" + std::wstring(c.quantity) + L"\r\n" + c.keys);
+    CItem* item =
+        LoadSingle(L"Title_ENG=T\r\nType=DRIVER\r\nHW_ID_Quantity=" + std::wstring(c.quantity) + L"\r\n" + c.keys);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(EntryIndexes(item->GetHWIDList()), c.entries) << c.quantity << L" " << c.keys;
     EXPECT_EQ(EntryIndexes(item->GetVersionList()), c.entries) << c.quantity << L" " << c.keys;

@@ -148,7 +148,8 @@ TEST_F(SimRegistryTest, NamesAreFoundWithoutRegardToCaseAmongManySubkeysAndValue
 }
 
 TEST_F(SimRegistryTest, HexDataContinuedOverManyLinesIsOneValue) {
-  std::wstring text = L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"Bin\"=hex:00,\\\r\n";
+  std::wstring text =
+      L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"Bin\"=hex:00,\\\r\n";
   for (int i = 0; i < 1000; ++i) text += L"  01,02,\\\r\n";
   text += L"  03\r\n\"After\"=\"x=\\\"y\\\"\"\r\n";
   std::wstring error;
