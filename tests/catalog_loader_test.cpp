@@ -173,11 +173,13 @@ TEST_F(CatalogLoaderTest, WaitTimeIsMillisecondsOfTheLeadingNumber) {
   const struct {
     const wchar_t* value;
     uint32_t expected;
-  } cases[] = {{L"5", 5000}, {L"5s", 5000}, {L"abc", 0}, {L"", 0}, {L"-5", 0}, {L"99999999", 4294967295u}};
+  } cases[] = {{L"5", 5000}, {L"5s", 5000}, {L"abc", 0}, {L"", 0}, {L"-5", 0}, {L"4294967", 4294967000u},
+               {L"4294968", 4294967000u}, {L"99999999", 4294967000u}, {L"2147483647", 4294967000u}};
   for (const auto& c : cases) {
     CItem* item = LoadSingle(L"Title_ENG=T\r\nWait_Time=" + std::wstring(c.value) + L"\r\n");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetWaitTime(), c.expected) << c.value;
+    EXPECT_LT(item->GetWaitTime(), 0xFFFFFFFFu) << c.value << " would wait forever";
   }
 }
 
@@ -229,6 +231,63 @@ TEST_F(CatalogLoaderTest, HardwareQuantityThatIsNoPositiveNumberReadsNoEntries) 
     EXPECT_EQ(item->GetHWIDQuantity(), 0) << quantity;
     EXPECT_EQ(item->GetHWIDList(), nullptr) << quantity;
   }
+}
+
+// The numbers of a chain's entries, in order.
+template <typename T>
+std::vector<int> EntryIndexes(const T* head) {
+  std::vector<int> indexes;
+  for (; head != nullptr; head = head->m_pNext.get()) indexes.push_back(head->m_nIndex);
+  return indexes;
+}
+
+TEST_F(CatalogLoaderTest, NumbersWithoutKeysReadAsOneEmptyEntryPerRun) {
+  const struct {
+    const wchar_t* quantity;
+    const wchar_t* keys;
+    std::vector<int> entries;
+  } cases[] = {
+      {L"2", L"HW_ID_1=A\r\n", {1, 2}},
+      {L"3", L"HW_ID_1=A\r\nHW_ID_3=C\r\n", {1, 2, 3}},
+      {L"9", L"HW_ID_1=A\r\nDate_4=1-1-2012\r\n", {1, 2, 4, 5}},
+      {L"3", L"HW_ID_5=E\r\n", {1}},  // keys beyond the quantity are not read
+      {L"2147483647", L"HW_ID_1=A\r\nVersion_2=1.0\r\n", {1, 2, 3}},
+      {L"2147483647", L"HW_ID_2147483647=Z\r\n", {1, 2147483647}},
+      {L"1000000", L"", {1}},
+  };
+  for (const auto& c : cases) {
+    CItem* item =
+        LoadSingle(L"Title_ENG=T\r\nType=DRIVER\r\nHW_ID_Quantity=" + std::wstring(c.quantity) + L"\r\n" + c.keys);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(EntryIndexes(item->GetHWIDList()), c.entries) << c.quantity << L" " << c.keys;
+    EXPECT_EQ(EntryIndexes(item->GetVersionList()), c.entries) << c.quantity << L" " << c.keys;
+    EXPECT_EQ(EntryIndexes(item->GetDateList()), c.entries) << c.quantity << L" " << c.keys;
+    EXPECT_EQ(item->GetHWIDQuantity(), static_cast<int>(c.entries.size())) << c.quantity << L" " << c.keys;
+  }
+}
+
+TEST_F(CatalogLoaderTest, HugeHardwareQuantityKeepsTheKeysAndTheirEmptyRemainder) {
+  CItem* driver = LoadSingle(
+      L"Title_ENG=T\r\nType=DRIVER\r\nHW_ID_Quantity=2147483647\r\nHW_ID_1=pci\\ven_1\r\nVersion_1=1.0\r\n"
+      L"Date_1=1-2-2012\r\n");
+  ASSERT_NE(driver, nullptr);
+  ASSERT_EQ(ChainLength(driver->GetHWIDList()), 2u);
+  EXPECT_EQ(driver->GetHWIDList()->m_sHWID, L"PCI\\VEN_1");
+  EXPECT_EQ(driver->GetVersionList()->m_sVersion, L"1.0");
+  EXPECT_EQ(driver->GetDateList()->m_sDate, L"1-2-2012");
+  EXPECT_EQ(driver->GetHWIDList()->m_pNext->m_sHWID, L"");
+  EXPECT_EQ(driver->GetVersionList()->m_pNext->m_sVersion, L"");
+  EXPECT_EQ(driver->GetDateList()->m_pNext->m_sDate, L"");
+
+  // An application or hotfix counts only its HW_ID_k keys.
+  CItem* app = LoadSingle(L"Title_ENG=T\r\nType=OPTIONAL_APPLICATION\r\nHW_ID_Quantity=2147483647\r\nHW_ID_2=B\r\n"
+                          L"Version_7=x\r\n");
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(EntryIndexes(app->GetHWIDList()), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(app->GetHWIDQuantity(), 3);
+  CItem* hotfix = LoadSingle(L"Title_ENG=T\r\nType=HOTFIX\r\nHW_ID_Quantity=2147483647\r\n");
+  ASSERT_NE(hotfix, nullptr);
+  EXPECT_EQ(EntryIndexes(hotfix->GetHWIDList()), (std::vector<int>{1}));
 }
 
 TEST_F(CatalogLoaderTest, ApplicationAndHotfixKeys) {

@@ -41,6 +41,15 @@ TEST(MatchHWIDTest, TokensOfTheCatalogIDMayStandAnywhereInTheDeviceID) {
   for (const auto& c : cases) EXPECT_EQ(MatchHWID(c.catalog, c.device), c.expected) << c.catalog << " / " << c.device;
 }
 
+TEST(MatchHWIDTest, ADeviceWhoseHardwareIdCouldNotBeReadMatchesNothing) {
+  for (const wchar_t* catalog : {L"NONE", L"none", L"NO", L"ON", L"ONE", L"N", L"N&E", L"&NONE&"}) {
+    for (const wchar_t* device : {L"None", L"NONE", L"none"}) {
+      EXPECT_FALSE(MatchHWID(catalog, device)) << catalog << " / " << device;
+    }
+  }
+  EXPECT_TRUE(MatchHWID(L"ONE", L"ACPI\\NONE0001")) << "only the unreadable mark itself is refused";
+}
+
 TEST(MatchHWIDTest, IDsLongerThan259CharactersAreCutTo259) {
   const std::wstring filler(250, L'X');
   // Device ID: a token that ends within the first 259 characters, another beyond them.
@@ -133,6 +142,20 @@ TEST_F(DeviceTableTest, EachScanReplacesTheTableAndAFailedScanLeavesItEmpty) {
   BuildDeviceTable();
   EXPECT_TRUE(g_DeviceTable.empty());
   EXPECT_FALSE(IsHWIDPresent(L"DEV_1E20"));
+}
+
+TEST_F(DeviceTableTest, AnUnreadableHardwareIdStaysNoneInTheTableAndIsNeverPresent) {
+  PresentDevice unreadable = DeviceWithDriver(kIntelUsb, L"9.3.0.1020", L"1-12-2012", L"Intel");
+  unreadable.hardwareId.reset();
+  machine_->devices.Set({unreadable});
+  BuildDeviceTable();
+  ASSERT_EQ(g_DeviceTable.size(), 1u);
+  EXPECT_EQ(g_DeviceTable[0].HardwareID, L"None");
+  CItem* driver = window_.m_items.Append(MakeItem(1, kTypeDriver, L"Guess", {L"NONE", L"ONE", L"N"}));
+  VerifyAllDevicesExistStatus(window_);
+  for (const CHW_ID* id = driver->GetHWIDList(); id != nullptr; id = id->m_pNext.get()) {
+    EXPECT_FALSE(id->m_bIsExist) << id->m_sHWID;
+  }
 }
 
 TEST_F(DeviceTableTest, EveryItemKindIsMarkedAndLoggedInCatalogOrder) {

@@ -98,6 +98,15 @@ TEST(IniDocumentTest, ItemSectionNumbersAreThoseItemPercentDFormats) {
   EXPECT_EQ(doc.ItemSectionNumbers(), (std::vector<int>{1, 3, 12}));
 }
 
+TEST(IniDocumentTest, KeyNumbersAreThoseOfKeysPrefixPercentDFormats) {
+  const IniDocument doc = IniDocument::Parse(
+      L"[S]\nhw_id_7=a\nHW_ID_2=\nHW_ID_02=x\nHW_ID_=x\nHW_ID_3x=x\nHW_ID_2147483647=x\nHW_ID_2147483648=x\n"
+      L"Version_5=x\n[T]\nHW_ID_1=x\n");
+  EXPECT_EQ(doc.KeyNumbers(L"s", L"HW_ID_"), (std::vector<int>{2, 7, 2147483647}));
+  EXPECT_EQ(doc.KeyNumbers(L"S", L"Version_"), (std::vector<int>{5}));
+  EXPECT_TRUE(doc.KeyNumbers(L"U", L"HW_ID_").empty());
+}
+
 class IniFileTest : public SimTest {};
 
 TEST_F(IniFileTest, EncodingsAreRecognisedByTheirMark) {

@@ -434,6 +434,58 @@ TEST_F(MachineProfileTest, TheDocumentedProgramExamplesDoWhatTheirTextSays) {
   }
 }
 
+// A file that opens but fails while it is read, and names that are no files.
+TEST_F(MachineProfileTest, ProfilesAndRegistryFilesThatCannotBeReadAreRefusedWithTheirReason) {
+  std::filesystem::create_directories(root_ / "profiles" / "folder.reg");
+  const struct {
+    std::filesystem::path profile;
+    const char* import;
+    const wchar_t* message;
+  } cases[] = {
+      {"/proc/self/mem", nullptr, L"/proc/self/mem: cannot be read ("},
+      {root_ / "profiles", nullptr, L"profiles: cannot be read (is a folder, not a file)"},
+      {"", "/proc/self/mem", L"[Registry] Import1: /proc/self/mem cannot be read ("},
+      {"", "folder.reg", L"folder.reg cannot be read (is a folder, not a file)"},
+  };
+  for (const auto& c : cases) {
+    std::wstring error;
+    if (c.import != nullptr) {
+      EXPECT_FALSE(Load(std::string("[Registry]\nImport1=") + c.import + "\n", &error)) << c.import;
+    } else {
+      EXPECT_FALSE(sim::LoadMachineProfile(c.profile, *machine_, &error)) << c.profile;
+    }
+    EXPECT_NE(error.find(c.message), std::wstring::npos) << ToUtf8(error);
+  }
+  std::wstring error;
+  EXPECT_FALSE(Load("[Program:C:\\Tools\\Remove.exe]\nReg=/proc/self/mem\n", &error));
+  EXPECT_NE(error.find(L"Reg: /proc/self/mem cannot be read ("), std::wstring::npos) << ToUtf8(error);
+}
+
+// Each lookup of a missing name used to read the whole folder again, which
+// made thousands of files in one folder cost quadratic time.
+TEST_F(MachineProfileTest, ManyFilesAndProgramsInOneFolderReadThatFolderOnce) {
+  std::string profile = "[Files]\n";
+  for (int n = 1; n <= 300; ++n) profile += "File" + std::to_string(n) + "=C:\\Data\\f" + std::to_string(n) + ".txt\n";
+  profile += "[Programs]\n";
+  for (int n = 1; n <= 300; ++n) {
+    profile += "Program" + std::to_string(n) + "=C:\\Tools\\P" + std::to_string(n) + ".exe|" + std::to_string(n) + "\n";
+  }
+  WriteFile(L"C:\\DATA\\F7.TXT", "kept");  // found under another spelling, not made again
+  const size_t before = machine_->files.FolderReadings();
+  ASSERT_TRUE(Load(profile));
+  EXPECT_LE(machine_->files.FolderReadings() - before, 6u);
+  EXPECT_EQ(ReadFile(L"C:\\Data\\f7.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "Data"));
+  for (int n : {1, 150, 300}) {
+    EXPECT_TRUE(FileExists(FormatW(L"C:\\data\\F%d.TXT", n))) << n;
+    EXPECT_EQ(Run(FormatW(L"C:\\tools\\p%d.exe", n)).first, static_cast<uint32_t>(n));
+  }
+  // Once the profile is applied, a name is looked up afresh: a file put there
+  // from outside under another spelling is found.
+  std::ofstream(root_ / "C" / "DATA" / "Late.txt") << "x";
+  EXPECT_TRUE(FileExists(L"C:\\Data\\LATE.TXT"));
+}
+
 TEST_F(MachineProfileTest, DocumentedExampleProfilesLoad) {
   const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "docs" / "profiles";
   size_t profiles = 0;

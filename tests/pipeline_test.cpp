@@ -215,6 +215,39 @@ TEST_F(PipelineTest, ItemsLeaveTheEvaluationWithTheirFlagsAndTheWindowIsDrawnSte
                                        L"CloseSplash(4)"}));
 }
 
+// A driver whose quantity exceeds its keys is judged as the Part's full lists
+// of empty entries would judge it: an empty hardware ID names no device.
+TEST_F(PipelineTest, HardwareQuantityBeyondTheKeysJudgesTheItemAsItsEmptyEntriesWould) {
+  LoadProfile(kProfile);
+  const struct {
+    const wchar_t* rule;
+    const wchar_t* ignoreHw;
+    bool deviceExist;
+    bool iniNewer;
+  } cases[] = {
+      {L"AND", L"0", false, false}, {L"OR", L"0", true, false}, {L"AND", L"1", true, true}, {L"OR", L"1", true, false}};
+  for (const auto& c : cases) {
+    for (const wchar_t* quantity : {L"2", L"2147483647"}) {
+      WriteUtf16File(L"D:\\Lib\\Omnirun.ini",
+                     FormatW(L"[OS_Language_Tag]\r\n0409=ENG\r\nWNT_6.1_PROFESSIONAL=WIN7\r\n"
+                             L"[Driver_CD]\r\nModel=M-540\r\n[Items]\r\nItem_Quantity=1\r\n"
+                             L"[Item_1]\r\nType=DRIVER\r\nTitle_ENG=Chipset\r\nHW_ID_Quantity=%ls\r\n"
+                             L"HW_ID_CheckRule=%ls\r\nIgnore_HW_Checking=%ls\r\nHW_ID_1=PCI\\VEN_8086&DEV_1C10\r\n"
+                             L"Version_1=9.2.0.1030\r\nDate_1=6-10-2011\r\n",
+                             quantity, c.rule, c.ignoreHw));
+      InitVariables(window_);
+      ASSERT_TRUE(Start());
+      const CItem* driver = window_.m_items.FindByNumber(1);
+      ASSERT_NE(driver, nullptr);
+      const std::wstring what = std::wstring(c.rule) + L" " + c.ignoreHw + L" " + quantity;
+      EXPECT_EQ(driver->m_bIsDeviceExist, c.deviceExist) << what;
+      EXPECT_EQ(driver->m_bIsIniNewer, c.iniNewer) << what;
+      EXPECT_FALSE(driver->m_bIsInstalledOnMachine) << what;  // the last entry names no device
+      EXPECT_EQ(ChainLength(driver->GetHWIDList()), 2u) << what;
+    }
+  }
+}
+
 TEST_F(PipelineTest, RefusedMachineIsToldSoAndTheRemainingStepsStillRun) {
   LoadProfile("[Board]\r\nProduct=X-100\r\n");
   EXPECT_FALSE(Start());

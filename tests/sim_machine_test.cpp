@@ -105,6 +105,62 @@ TEST_F(SimRegistryTest, RegFilesCarryEveryValueKind) {
   EXPECT_NE(error.find(L"line 2"), std::wstring::npos);
 }
 
+// Deep enough that freeing the keys by recursion would overflow the stack.
+TEST_F(SimRegistryTest, AKeyAHundredThousandLevelsDeepIsLoadedRemovedAndFreed) {
+  std::wstring path = L"SOFTWARE";
+  for (int i = 0; i < 100000; ++i) path += L"\\k";
+  std::wstring error;
+  ASSERT_TRUE(machine_->registry.ImportRegText(
+      L"Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\" + path + L"]\r\n\"v\"=\"deep\"\r\n", &error))
+      << ToUtf8(error);
+  EXPECT_EQ(machine_->registry.GetString(RegRoot::LocalMachine, path, L"V"), L"deep");
+  EXPECT_TRUE(machine_->registry.RemovePath(RegRoot::LocalMachine, L"SOFTWARE\\k"));
+  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, L"SOFTWARE\\k"));
+  machine_->registry.CreatePath(RegRoot::CurrentUser, path);  // left for the machine's end to free
+}
+
+TEST_F(SimRegistryTest, NamesAreFoundWithoutRegardToCaseAmongManySubkeysAndValues) {
+  auto& reg = machine_->registry;
+  for (int n = 0; n < 2000; ++n) {
+    reg.CreatePath(RegRoot::CurrentUser, FormatW(L"Software\\Many\\Key%d", n));
+    reg.SetString(RegRoot::CurrentUser, L"Software\\Many", FormatW(L"Value%d", n), FormatW(L"%d", n));
+  }
+  reg.SetString(RegRoot::CurrentUser, L"SOFTWARE\\MANY", L"VALUE7", L"seven");  // the same value, replaced
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"software\\many", L"value7"), L"seven");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\Many", L"Value1999"), L"1999");
+  EXPECT_TRUE(reg.RemoveValue(RegRoot::CurrentUser, L"Software\\Many", L"VALUE8"));
+  EXPECT_FALSE(reg.GetValue(RegRoot::CurrentUser, L"Software\\Many", L"Value8").has_value());
+  EXPECT_TRUE(reg.KeyExists(RegRoot::CurrentUser, L"SOFTWARE\\many\\KEY1234"));
+  EXPECT_EQ(reg.DeleteKey(RegRoot::CurrentUser, L"Software\\Many\\key1", 0), 0u);
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, L"Software\\Many\\Key1"));
+  reg.CreatePath(RegRoot::CurrentUser, L"Software\\Many\\KEY1");  // comes back last
+
+  RegHandle h = 0;
+  ASSERT_EQ(reg.OpenKey(RegRoot::CurrentUser, L"Software\\Many", kKeyRead, &h), 0u);
+  std::vector<std::wstring> names;
+  std::wstring name;
+  for (uint32_t i = 0; reg.EnumSubKey(h, i, 260, &name) == 0; ++i) names.push_back(name);
+  reg.CloseKey(h);
+  ASSERT_EQ(names.size(), 2000u);
+  EXPECT_EQ(names[0], L"Key0");
+  EXPECT_EQ(names[1], L"Key2");
+  EXPECT_EQ(names.back(), L"KEY1");
+}
+
+TEST_F(SimRegistryTest, HexDataContinuedOverManyLinesIsOneValue) {
+  std::wstring text =
+      L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"Bin\"=hex:00,\\\r\n";
+  for (int i = 0; i < 1000; ++i) text += L"  01,02,\\\r\n";
+  text += L"  03\r\n\"After\"=\"x=\\\"y\\\"\"\r\n";
+  std::wstring error;
+  ASSERT_TRUE(machine_->registry.ImportRegText(text, &error)) << ToUtf8(error);
+  const auto bin = machine_->registry.GetValue(RegRoot::CurrentUser, L"Software\\T", L"Bin");
+  ASSERT_TRUE(bin.has_value());
+  EXPECT_EQ(bin->data.size(), 2002u);
+  EXPECT_EQ(bin->data.back(), '\x03');
+  EXPECT_EQ(machine_->registry.GetString(RegRoot::CurrentUser, L"Software\\T", L"After"), L"x=\"y\"");
+}
+
 class SimProcessesTest : public SimTest {
  protected:
   uint32_t RunAndWait(const ProcessStart& start, uint32_t waitMs, uint32_t* exitCode) {

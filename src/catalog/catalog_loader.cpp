@@ -1,6 +1,8 @@
 #include "catalog/catalog_loader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
@@ -17,11 +19,40 @@ class SectionReader {
   std::wstring Upper(std::wstring_view key) const { return ToUpper(Text(key)); }
   bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
   std::wstring Indexed(const wchar_t* format, int k) const { return Text(FormatW(format, k)); }
+  std::vector<int> KeyNumbers(std::wstring_view prefix) const {
+    return document_ == nullptr ? std::vector<int>() : document_->KeyNumbers(section_, prefix);
+  }
 
  private:
   const IniDocument* document_;
   std::wstring section_;
 };
+
+// The numbers k, from 1 to the quantity, whose entries are read: every k that
+// has one of the keys, and the first k of every run of numbers without keys.
+// Such a run's entries would all be empty, and an empty entry names no device
+// and has no version, so one of them gives the item the same presence, the
+// same need and the same verification as the whole run; reading them all would
+// let one catalog number (HW_ID_Quantity=2147483647) exhaust the memory.
+std::vector<int> EntryNumbers(const SectionReader& s, int quantity, std::initializer_list<const wchar_t*> prefixes) {
+  std::vector<int> present;
+  for (const wchar_t* prefix : prefixes) {
+    for (int k : s.KeyNumbers(prefix)) {
+      if (k <= quantity) present.push_back(k);
+    }
+  }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  std::vector<int> numbers;
+  int64_t next = 1;  // the first number not yet covered
+  for (int k : present) {
+    if (k > next) numbers.push_back(static_cast<int>(next));
+    numbers.push_back(k);
+    next = int64_t{k} + 1;
+  }
+  if (quantity >= next) numbers.push_back(static_cast<int>(next));
+  return numbers;
+}
 
 std::vector<std::wstring> Split(const std::wstring& text) {
   std::vector<std::wstring> parts;
@@ -57,11 +88,15 @@ int CheckRuleOf(const std::wstring& upperRule, bool isDriver) {
   return isDriver ? kCheckRuleOr : kCheckRuleUnset;
 }
 
-void ReadHardwareIds(const SectionReader& s, CItem& item, CHW_ID*& tail) {
-  for (int k = 1; k <= item.m_nHWIDQuantity; ++k) {
-    tail = AppendToChain(item.m_pHWIDList, tail,
-                         std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_%d", k))));
+// The hardware-ID list of an application or hotfix; the quantity becomes the
+// number of entries read (see EntryNumbers).
+void ReadHardwareIds(const SectionReader& s, CItem& item) {
+  CHW_ID* tail = nullptr;
+  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
+  for (int k : numbers) {
+    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_%d", k))));
   }
+  item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
 
 void ReadDriverKeys(const SectionReader& s, CItem& item) {
@@ -72,7 +107,9 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   CHW_ID* hwidTail = nullptr;
   CVersion* versionTail = nullptr;
   CDate* dateTail = nullptr;
-  for (int k = 1; k <= item.m_nHWIDQuantity; ++k) {
+  // The three lists keep the same length, entry k of each belonging together.
+  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
+  for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
                              std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_%d", k))));
     versionTail = AppendToChain(item.m_pVersionList, versionTail,
@@ -80,6 +117,7 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
     dateTail = AppendToChain(item.m_pDateList, dateTail,
                              std::make_unique<CDate>(k, ToUpper(s.Indexed(L"Date_%d", k))));
   }
+  item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
 
 std::wstring WithoutLeadingBackslashes(std::wstring text) {
@@ -94,15 +132,13 @@ void ReadApplicationKeys(const SectionReader& s, CItem& item) {
   item.m_sGUID = s.Text(L"GUID");
   item.m_nHWIDQuantity = HwidQuantity(s);
   item.m_nHWIDCheckRule = CheckRuleOf(s.Upper(L"HW_ID_CheckRule"), false);
-  CHW_ID* tail = nullptr;
-  ReadHardwareIds(s, item, tail);
+  ReadHardwareIds(s, item);
 }
 
 void ReadHotfixKeys(const SectionReader& s, CItem& item) {
   item.m_nHWIDQuantity = HwidQuantity(s);
   item.m_nHWIDCheckRule = CheckRuleOf(s.Upper(L"HW_ID_CheckRule"), false);
-  CHW_ID* tail = nullptr;
-  ReadHardwareIds(s, item, tail);
+  ReadHardwareIds(s, item);
   item.m_pVersionList = std::make_unique<CVersion>(1, s.Upper(L"Version"));
   item.m_sVersionPath = s.Text(L"Version_Path");
 }
@@ -125,12 +161,15 @@ void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, std::vec
   rule = ruleText.empty() ? L"OR" : ruleText;
 }
 
-// A negative wait would wrap to weeks and a huge one would overflow: both are
-// kept within what a wait can mean.
+// A negative wait would wrap to weeks and a huge one would overflow. The
+// longest wait kept is the largest whole number of seconds below 0xFFFFFFFF
+// milliseconds, which a Windows sleep takes as "forever": a typo in the
+// catalog must not hang the installation.
+constexpr uint32_t kMaxWaitSeconds = UINT32_MAX / 1000u;  // 4294967 s, 49.7 days
+
 uint32_t WaitMilliseconds(int seconds) {
   if (seconds <= 0) return 0;
-  const uint64_t ms = static_cast<uint64_t>(seconds) * 1000u;
-  return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
+  return std::min(static_cast<uint32_t>(seconds), kMaxWaitSeconds) * 1000u;
 }
 
 // Reads one Item_N section; nullptr when the item is rejected for this machine.

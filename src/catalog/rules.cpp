@@ -1,5 +1,6 @@
 #include "catalog/rules.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "text/wide_text.h"
@@ -59,12 +60,26 @@ void DecideDriverNeed(CItem& item) {
 // What the chain says about one referenced item number.
 enum class Presence { kPresent, kAbsent, kUnknown };
 
-Presence PresenceOf(const CItemChain& items, uint32_t number) {
+// The presence of every item number the chain carries, read once per run of
+// the rules: the rules only change m_bIsDeviceExist, never the two flags read
+// here, and a lookup per reference keeps a catalog whose items each list
+// thousands of references from costing items x references x items.
+using PresenceByNumber = std::unordered_map<uint32_t, Presence>;
+
+PresenceByNumber PresenceOfItems(const CItemChain& items) {
+  PresenceByNumber presence;
   for (const CItem* item = items.Head(); item != nullptr; item = item->GetNext()) {
-    if (item->m_nItemNo <= 0 || static_cast<uint32_t>(item->m_nItemNo) != number) continue;
-    return item->m_bIsInstalledOnMachine || item->m_bIsIniNewer ? Presence::kPresent : Presence::kAbsent;
+    if (item->m_nItemNo <= 0) continue;
+    presence.try_emplace(static_cast<uint32_t>(item->m_nItemNo),
+                         item->m_bIsInstalledOnMachine || item->m_bIsIniNewer ? Presence::kPresent : Presence::kAbsent);
   }
-  return Presence::kUnknown;  // rejected, never defined, or a 0 left by a skipped element
+  return presence;
+}
+
+// Rejected, never defined, or a 0 left by a skipped element: unknown.
+Presence PresenceOf(const PresenceByNumber& presence, uint32_t number) {
+  const auto found = presence.find(number);
+  return found == presence.end() ? Presence::kUnknown : found->second;
 }
 
 struct ListSummary {
@@ -72,10 +87,10 @@ struct ListSummary {
   bool someAbsent = false;
 };
 
-ListSummary Summarise(const CItemChain& items, const std::vector<uint32_t>& numbers) {
+ListSummary Summarise(const PresenceByNumber& presence, const std::vector<uint32_t>& numbers) {
   ListSummary summary;
   for (uint32_t number : numbers) {
-    switch (PresenceOf(items, number)) {
+    switch (PresenceOf(presence, number)) {
       case Presence::kPresent: summary.somePresent = true; break;
       case Presence::kAbsent: summary.someAbsent = true; break;
       case Presence::kUnknown: break;
@@ -88,12 +103,12 @@ enum class RuleKind { kVisibleIfExist, kInvisibleIfExist, kVisibleIfNotExist, kI
 
 // Applies one visibility rule; an empty list or a rule text other than OR and
 // AND leaves the flag alone.
-void ApplyVisibilityRule(CItem& item, const CItemChain& items, RuleKind kind, const std::vector<uint32_t>& numbers,
-                         const std::wstring& ruleText) {
+void ApplyVisibilityRule(CItem& item, const PresenceByNumber& presence, RuleKind kind,
+                         const std::vector<uint32_t>& numbers, const std::wstring& ruleText) {
   if (numbers.empty()) return;
   const bool isOr = EqualsNoCase(ruleText, L"OR");
   if (!isOr && !EqualsNoCase(ruleText, L"AND")) return;
-  const ListSummary s = Summarise(items, numbers);
+  const ListSummary s = Summarise(presence, numbers);
   bool visible = false;
   switch (kind) {
     case RuleKind::kVisibleIfExist: visible = isOr ? s.somePresent : !s.someAbsent; break;
@@ -119,14 +134,15 @@ void CheckingRule(MainWindowState& window) {
 
 void CheckVisibleAndInvisible(MainWindowState& window) {
   const CItemChain& items = window.m_items;
+  const PresenceByNumber presence = PresenceOfItems(items);
   for (CItem* item = items.Head(); item != nullptr; item = item->GetNext()) {
-    ApplyVisibilityRule(*item, items, RuleKind::kVisibleIfExist, item->m_VisibleIfItemExistList,
+    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfExist, item->m_VisibleIfItemExistList,
                         item->m_sVisibleIfItemExistCheckrule);
-    ApplyVisibilityRule(*item, items, RuleKind::kInvisibleIfExist, item->m_InvisibleIfItemExistList,
+    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfExist, item->m_InvisibleIfItemExistList,
                         item->m_sInvisibleIfItemExistCheckrule);
-    ApplyVisibilityRule(*item, items, RuleKind::kVisibleIfNotExist, item->m_VisibleIfItemNotExistList,
+    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfNotExist, item->m_VisibleIfItemNotExistList,
                         item->m_sVisibleIfItemNotExistCheckrule);
-    ApplyVisibilityRule(*item, items, RuleKind::kInvisibleIfNotExist, item->m_InvisibleIfItemNotExistList,
+    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfNotExist, item->m_InvisibleIfItemNotExistList,
                         item->m_sInvisibleIfItemNotExistCheckrule);
   }
 }

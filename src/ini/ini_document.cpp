@@ -13,6 +13,21 @@ namespace {
 // the file (an ANSI file with a stray zero byte) cuts the text there.
 std::wstring UpToNul(std::wstring_view text) { return std::wstring(text.substr(0, text.find(L'\0'))); }
 
+// The N of an upper-cased name "<upperPrefix>N", with N as "%d" writes a
+// positive int (no sign, no leading zero); nothing for any other name.
+std::optional<int> NumberAfter(std::wstring_view upperName, std::wstring_view upperPrefix) {
+  if (upperName.size() <= upperPrefix.size() || upperName.substr(0, upperPrefix.size()) != upperPrefix) return {};
+  const std::wstring_view digits = upperName.substr(upperPrefix.size());
+  if (digits[0] == L'0' || digits.size() > 10) return {};
+  long long n = 0;
+  for (wchar_t c : digits) {
+    if (c < L'0' || c > L'9') return {};
+    n = n * 10 + (c - L'0');
+  }
+  if (n > INT32_MAX) return {};
+  return static_cast<int>(n);
+}
+
 }  // namespace
 
 bool IsIniBlank(wchar_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A; }
@@ -90,15 +105,19 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
 std::vector<int> IniDocument::ItemSectionNumbers() const {
   std::vector<int> numbers;
   for (const auto& [upperName, index] : firstByUpperSection_) {
-    if (upperName.size() < 6 || upperName.compare(0, 5, L"ITEM_") != 0 || upperName[5] == L'0') continue;
-    if (upperName.size() > 15) continue;  // beyond any int
-    long long n = 0;
-    bool digits = true;
-    for (size_t i = 5; i < upperName.size() && digits; ++i) {
-      digits = upperName[i] >= L'0' && upperName[i] <= L'9';
-      n = n * 10 + (upperName[i] - L'0');
-    }
-    if (digits && n <= INT32_MAX) numbers.push_back(static_cast<int>(n));
+    if (const auto n = NumberAfter(upperName, L"ITEM_")) numbers.push_back(*n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring_view prefix) const {
+  std::vector<int> numbers;
+  const Section* s = FindSection(TrimIniBlanks(section));
+  if (s == nullptr) return numbers;
+  const std::wstring upperPrefix = ToUpper(prefix);
+  for (const auto& [upperName, index] : s->firstByUpperName) {
+    if (const auto n = NumberAfter(upperName, upperPrefix)) numbers.push_back(*n);
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;

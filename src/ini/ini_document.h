@@ -26,6 +26,11 @@ class IniDocument {
   // (N written without leading zeros, as "Item_%d" formats it).
   std::vector<int> ItemSectionNumbers() const;
 
+  // The numbers N, ascending, for which the first section of that name holds
+  // a key named prefix followed by N (written as "%d" formats it, compared
+  // without regard to case), such as the k of "HW_ID_k".
+  std::vector<int> KeyNumbers(std::wstring_view section, std::wstring_view prefix) const;
+
   // Key names of the first section of that name (not trimmed), in file order,
   // as the profile functions list them: lines without "=" and lines that begin
   // with ";" are not keys there.

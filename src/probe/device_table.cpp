@@ -59,6 +59,9 @@ void BuildDeviceTable() {
 }
 
 bool MatchHWID(const std::wstring& catalogHwid, const std::wstring& deviceHwid) {
+  // "None" is what the table holds for a hardware ID that could not be read:
+  // such a device is named by no catalog ID, not even by NONE or ON.
+  if (EqualsNoCase(deviceHwid, kNone)) return false;
   const std::wstring catalog = MatchCopy(catalogHwid);
   const std::wstring device = MatchCopy(deviceHwid);
   bool anyToken = false;

@@ -1,8 +1,6 @@
 #include "simulation/machine_profile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +9,7 @@
 
 #include "ini/ini_document.h"
 #include "ini/profile.h"
+#include "platform/sim/host_file.h"
 #include "simulation/medium_programs.h"
 #include "simulation/profile_fields.h"
 #include "simulation/program_effects.h"
@@ -90,9 +89,12 @@ class ProfileLoader {
 
   bool Run() {
     std::string bytes;
-    if (!ReadHostFile(profile_, bytes)) return Fail(L"cannot be read");
+    std::string why;
+    if (!ReadHostFile(profile_, bytes, &why)) return Fail(L"cannot be read (" + FromUtf8(why) + L")");
     const std::wstring text = DecodeIniBytes(bytes);
     document_ = IniDocument::Parse(text);
+    // Nothing else touches the machine's disks while the profile is applied.
+    const SimFileSystem::HeldListings held(machine_.files);
     if (!(CheckShape(text) && ApplyOs() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
           ApplyFiles() && ApplyPrograms() && ApplyProgramSections(text))) {
       return false;
@@ -102,15 +104,6 @@ class ProfileLoader {
   }
 
  private:
-  static bool ReadHostFile(const fs::path& path, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-  }
-
   bool Fail(const std::wstring& what) {
     if (error_ != nullptr) *error_ = FromUtf8(profile_.string()) + L": " + what;
     return false;
@@ -349,7 +342,10 @@ class ProfileLoader {
       fs::path file = fs::path(ToUtf8(name));
       if (file.is_relative()) file = profile_.parent_path() / file;
       std::string bytes;
-      if (!ReadHostFile(file, bytes)) return Fail(L"Registry", key, FromUtf8(file.string()) + L" cannot be read");
+      std::string unreadable;
+      if (!ReadHostFile(file, bytes, &unreadable)) {
+        return Fail(L"Registry", key, FromUtf8(file.string()) + L" cannot be read (" + FromUtf8(unreadable) + L")");
+      }
       std::wstring why;
       if (!machine_.registry.ImportRegText(DecodeIniBytes(bytes), &why)) {
         return Fail(L"Registry", key, FromUtf8(file.string()) + L" " + why);
@@ -365,8 +361,7 @@ class ProfileLoader {
   }
 
   bool MakeExist(const std::wstring& section, const std::wstring& key, const std::wstring& path) {
-    if (machine_.files.Exists(path)) return true;
-    if (!machine_.files.CreateEmpty(path)) return Fail(section, key, path + L" cannot be created");
+    if (!machine_.files.EnsureFile(path)) return Fail(section, key, path + L" cannot be created");
     return true;
   }
 

@@ -1,11 +1,10 @@
 #include "simulation/program_effects.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "ini/ini_document.h"
+#include "platform/sim/host_file.h"
 #include "probe/device_table.h"
 #include "simulation/profile_fields.h"
 #include "text/wide_text.h"
@@ -15,12 +14,9 @@ namespace fs = std::filesystem;
 namespace quorvel::sim {
 namespace {
 
-bool ReadHostText(const fs::path& path, std::wstring& text) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) return false;
+bool ReadHostText(const fs::path& path, std::wstring& text, std::string& why) {
+  std::string bytes;
+  if (!ReadHostFile(path, bytes, &why)) return false;
   text = DecodeIniBytes(bytes);
   return true;
 }
@@ -76,8 +72,9 @@ bool ReadReg(const ValueOf& value, const fs::path& folder, const SimMachine& mac
   std::replace(name->begin(), name->end(), L'\\', L'/');
   fs::path file = fs::path(ToUtf8(*name));
   if (file.is_relative()) file = folder / file;
-  if (!ReadHostText(file, effects.regText)) {
-    error = {L"Reg", FromUtf8(file.string()) + L" cannot be read"};
+  std::string unreadable;
+  if (!ReadHostText(file, effects.regText, unreadable)) {
+    error = {L"Reg", FromUtf8(file.string()) + L" cannot be read (" + FromUtf8(unreadable) + L")"};
     return false;
   }
   // Tried on a scratch registry of the same shape: the file is refused now,

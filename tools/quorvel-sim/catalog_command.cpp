@@ -12,6 +12,8 @@
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
 #include "log/log.h"
+#include "main_log_check.h"
+#include "medium_check.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/needing_path.h"
 #include "shell/window_construction.h"
@@ -61,8 +63,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     return false;
   }
   std::error_code ec;
-  if (!fs::is_regular_file(options.medium / "Lib" / "Omnirun.ini", ec)) {
-    std::fprintf(stderr, "quorvel-sim: %s holds no Lib/Omnirun.ini\n", options.medium.string().c_str());
+  if (!fs::is_directory(options.medium, ec)) {
+    std::fprintf(stderr, "quorvel-sim: medium %s is not a folder\n", options.medium.string().c_str());
     return false;
   }
   if (options.root.empty()) {
@@ -135,10 +137,15 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
   sim::SimMachine machine(options.root);
   machine.clock.Set(HostLocalTime());
   machine.files.MapDrive(L'D', fs::absolute(options.medium));
+  if (const std::string problem = CatalogProblem(machine.files); !problem.empty()) {
+    std::fprintf(stderr, "quorvel-sim: medium %s %s\n", options.medium.string().c_str(), problem.c_str());
+    return 2;
+  }
   ScopedPlatform platform(machine.platform());
 
   MainWindowState window(ChooseDisplayVariant(machine.system.screen.dpiX, machine.system.screen.dpiY,
                                               machine.system.screen.width, machine.system.screen.height));
+  const MainLogCheck mainLog(machine.files);
   ConstructMainWindow(window);
   GetAllNeedingPath(window);
   window.m_szOSVersion = options.osVersion;
@@ -150,12 +157,21 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
     const auto catalog = LoadIniFile(window.m_szCatalogFilePath);
     std::vector<std::wstring> models;
     SplitByDelimiter(models, ToUpper(ReadCatalogValue(catalog.get(), L"Driver_CD", L"Model")), L',');
+    // "Model=," lists no element at all.
+    if (models.empty()) {
+      std::fputs("quorvel-sim: Lib\\Omnirun.ini [Driver_CD] Model names no model; give one with --model\n", stderr);
+      return 2;
+    }
     window.m_strDMIModel = models.front();
   }
   GetAllItem(window);
   GetCatalogItem(window);
   WriteLogLine(MainLogPath(), window.m_sStartBanner);
   AppendLogText(L"\r\n");
+  if (const std::string problem = mainLog.Problem(); !problem.empty()) {
+    std::fprintf(stderr, "quorvel-sim: warning: the main log C:\\Windows\\MvCDProc.log (%s) was not written: %s; the "
+                 "program went on without it\n", mainLog.HostPath().string().c_str(), problem.c_str());
+  }
 
   PrintCatalog(window);
   Print(L"\nmain log: " + FromUtf8((options.root / "C" / "Windows" / "MvCDProc.log").string()) + L"\n");

@@ -6,6 +6,8 @@
 
 #include "json_writer.h"
 #include "log/log.h"
+#include "main_log_check.h"
+#include "medium_check.h"
 #include "simulation/machine_profile.h"
 #include "platform/sim/sim_machine.h"
 #include "probe/os_info.h"
@@ -33,17 +35,7 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-// A file or folder of the medium, found without regard to case as on Windows.
-bool HasEntryNoCase(const fs::path& folder, const std::wstring& name, fs::path& found) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualsNoCase(FromUtf8(it->path().filename().string()), name)) {
-      found = it->path();
-      return true;
-    }
-  }
-  return false;
-}
+void Warn(const std::string& message) { std::fprintf(stderr, "quorvel-sim evaluate: warning: %s\n", message.c_str()); }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options) {
   size_t i = 0;
@@ -67,13 +59,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
     return Fail("--medium DIR, --machine FILE and --root DIR are all required");
   }
   std::error_code ec;
-  fs::path lib;
-  fs::path catalog;
   if (!fs::is_directory(options.medium, ec)) return Fail("medium " + options.medium.string() + " is not a folder");
-  if (!HasEntryNoCase(options.medium, L"Lib", lib) || !HasEntryNoCase(lib, L"Omnirun.ini", catalog)) {
-    return Fail("medium " + options.medium.string() + " holds no Lib\\Omnirun.ini");
+  if (!fs::exists(fs::symlink_status(options.machine, ec))) {
+    return Fail("machine profile " + options.machine.string() + " not found");
   }
-  if (!fs::is_regular_file(options.machine, ec)) return Fail("machine profile " + options.machine.string() + " not found");
   fs::create_directories(options.root / "C" / "Windows", ec);
   if (ec) return Fail("cannot create " + (options.root / "C" / "Windows").string() + ": " + ec.message());
   return true;
@@ -160,6 +149,10 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   machine.clock.Set(HostLocalTime());
   machine.files.MapDrive(L'D', fs::absolute(options.medium));
   machine.system.moduleFileName = kProgramPath;
+  if (const std::string problem = CatalogProblem(machine.files); !problem.empty()) {
+    Fail("medium " + options.medium.string() + " " + problem);
+    return 2;
+  }
   ScopedPlatform platform(machine.platform());  // the profile's ANSI text is read as the machine reads it
   std::wstring error;
   if (!sim::LoadMachineProfile(options.machine, machine, &error)) {
@@ -169,6 +162,7 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
 
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));
+  const MainLogCheck mainLog(machine.files);
   ConstructMainWindow(window);
   std::vector<std::wstring> arguments{kProgramPath};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
@@ -177,6 +171,11 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   // keeps successive runs apart in the log, as at the end of a real run.
   WriteLogLine(MainLogPath(), window.m_sStartBanner);
   AppendLogText(L"\r\n");
+  for (const std::string& warning : MissingProgramWarnings(machine.files, window)) Warn(warning);
+  if (const std::string problem = mainLog.Problem(); !problem.empty()) {
+    Warn("the main log C:\\Windows\\MvCDProc.log (" + mainLog.HostPath().string() + ") was not written: " + problem +
+         "; the program went on without it");
+  }
 
   JsonWriter json;
   json.BeginObject();

@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 namespace quorvel::sim {
 namespace {
 
+constexpr uint32_t kErrorReadFault = 30;
+
 std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
   std::vector<std::wstring> parts;
   std::wstring current;
@@ -26,21 +28,71 @@ std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
   return parts;
 }
 
-// The directory entry of folder whose name equals name ignoring case; the
-// exact spelling wins when both exist.
-std::optional<fs::path> FindEntryNoCase(const fs::path& folder, const std::wstring& name) {
+}  // namespace
+
+SimFileSystem::SimFileSystem(fs::path root, SystemErrors& errors) : root_(std::move(root)), errors_(errors) {}
+
+SimFileSystem::HeldListings::HeldListings(SimFileSystem& files) : files_(files) {
+  std::lock_guard lock(files_.listingMutex_);
+  ++files_.listingHolds_;
+}
+
+SimFileSystem::HeldListings::~HeldListings() {
+  std::lock_guard lock(files_.listingMutex_);
+  if (--files_.listingHolds_ == 0) files_.listings_.clear();
+}
+
+size_t SimFileSystem::FolderReadings() const {
+  std::lock_guard lock(listingMutex_);
+  return folderReadings_;
+}
+
+void SimFileSystem::FolderListing::Add(const fs::path& entry) {
+  const std::string name = entry.filename().string();
+  exact.insert(name);
+  byUpper.try_emplace(ToUpper(FromUtf8(name)), entry);
+}
+
+std::optional<fs::path> SimFileSystem::FindEntryNoCase(const fs::path& folder, const std::wstring& name) const {
   std::error_code ec;
   const fs::path exact = folder / ToUtf8(name);
+  std::lock_guard lock(listingMutex_);
+  if (listingHolds_ > 0) {
+    auto held = listings_.find(folder);
+    if (held == listings_.end()) {
+      held = listings_.emplace(folder, FolderListing()).first;
+      ++folderReadings_;
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) held->second.Add(it->path());
+    }
+    if (held->second.exact.count(exact.filename().string()) != 0) return exact;
+    const auto found = held->second.byUpper.find(ToUpper(name));
+    if (found == held->second.byUpper.end()) return std::nullopt;
+    return found->second;
+  }
   if (fs::exists(exact, ec)) return exact;
+  ++folderReadings_;
+  const std::wstring upper = ToUpper(name);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualsNoCase(FromUtf8(it->path().filename().string()), name)) return it->path();
+    if (ToUpper(FromUtf8(it->path().filename().string())) == upper) return it->path();
   }
   return std::nullopt;
 }
 
-}  // namespace
+void SimFileSystem::NoteCreated(const fs::path& hostPath) {
+  std::lock_guard lock(listingMutex_);
+  if (listingHolds_ == 0) return;
+  // The entry, and any folders created on the way to it.
+  for (fs::path entry = hostPath; entry.has_relative_path(); entry = entry.parent_path()) {
+    const auto held = listings_.find(entry.parent_path());
+    if (held != listings_.end()) held->second.Add(entry);
+  }
+}
 
-SimFileSystem::SimFileSystem(fs::path root, SystemErrors& errors) : root_(std::move(root)), errors_(errors) {}
+void SimFileSystem::NoteRemoved(const fs::path& hostPath) {
+  std::lock_guard lock(listingMutex_);
+  // Another spelling of the name may remain: the folder is read again.
+  listings_.erase(hostPath.parent_path());
+}
 
 void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
   std::lock_guard lock(mutex_);
@@ -114,9 +166,12 @@ std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath)
 std::optional<fs::path> SimFileSystem::ExistingFile(const std::wstring& path) {
   const auto host = HostPath(path);
   std::error_code ec;
-  if (host && fs::is_regular_file(*host, ec)) return host;
-  if (host && fs::is_directory(host->parent_path(), ec)) {
-    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorFileNotFound);
+  const fs::file_type type = host ? fs::status(*host, ec).type() : fs::file_type::not_found;
+  if (type == fs::file_type::regular) return host;
+  if (type == fs::file_type::directory) {
+    errors_.SetLastError(kErrorAccessDenied);
+  } else if (host && fs::is_directory(host->parent_path(), ec)) {
+    errors_.SetLastError(kErrorFileNotFound);
   } else {
     errors_.SetLastError(kErrorPathNotFound);
   }
@@ -147,11 +202,32 @@ bool SimFileSystem::CreateEmpty(const std::wstring& path) {
     return false;
   }
   fs::create_directories(host->parent_path(), ec);
+  if (!ec) NoteCreated(host->parent_path());
   std::ofstream out(*host, std::ios::binary | std::ios::trunc);
   if (!out) {
     errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorPathNotFound);
     return false;
   }
+  NoteCreated(*host);
+  return true;
+}
+
+bool SimFileSystem::EnsureFile(const std::wstring& path) {
+  const auto host = HostPath(path);
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(host->parent_path(), ec);
+  if (!ec) NoteCreated(host->parent_path());
+  // Opened for appending, an existing file keeps its bytes.
+  std::ofstream out(*host, std::ios::binary | std::ios::app);
+  if (!out) {
+    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorPathNotFound);
+    return false;
+  }
+  NoteCreated(*host);
   return true;
 }
 
@@ -159,6 +235,7 @@ bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
   const auto host = FileInExistingFolder(path);
   if (!host) return false;
   std::ofstream out(*host, std::ios::binary | std::ios::app);
+  if (out.is_open()) NoteCreated(*host);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
@@ -178,6 +255,12 @@ bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::str
   }
   out.assign(maxBytes, '\0');
   in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+  if (in.bad()) {
+    // The file opened but reading it failed: Windows reports a read fault.
+    out.clear();
+    errors_.SetLastError(kErrorReadFault);
+    return false;
+  }
   out.resize(static_cast<size_t>(in.gcount()));
   return true;
 }
@@ -216,6 +299,7 @@ bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool 
     errors_.SetLastError(kErrorAccessDenied);
     return false;
   }
+  NoteCreated(*target);
   return true;
 }
 
@@ -224,6 +308,7 @@ bool SimFileSystem::Delete(const std::wstring& path) {
   if (!host) return false;
   std::error_code ec;
   fs::remove(*host, ec);
+  NoteRemoved(*host);
   if (ec) {
     errors_.SetLastError(kErrorAccessDenied);
     return false;
@@ -250,6 +335,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path) {
     errors_.SetLastError(kErrorAccessDenied);
     return false;
   }
+  NoteCreated(*host);
   return true;
 }
 

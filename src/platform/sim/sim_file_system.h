@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/system_errors.h"
@@ -30,6 +32,27 @@ class SimFileSystem final : public Files {
   // The Windows path made absolute against the current folder, with "." and ".." resolved.
   std::optional<std::wstring> FullPath(const std::wstring& windowsPath) const;
 
+  // While one of these lives, the names in a host folder are read once and
+  // then kept up to date by this file system's own changes, so that giving a
+  // machine thousands of files in one folder costs linear time instead of one
+  // reading of the folder per lookup. Only for when nothing else changes the
+  // sandbox meanwhile, such as while a machine profile is applied.
+  class HeldListings {
+   public:
+    explicit HeldListings(SimFileSystem& files);
+    ~HeldListings();
+    HeldListings(const HeldListings&) = delete;
+    HeldListings& operator=(const HeldListings&) = delete;
+
+   private:
+    SimFileSystem& files_;
+  };
+  // Makes the file exist, with its folders, leaving an existing file as it
+  // is; false when the path names a folder or cannot be created.
+  bool EnsureFile(const std::wstring& path);
+  // How many times the names of a host folder were read (for tests).
+  size_t FolderReadings() const;
+
   bool Exists(const std::wstring& path) override;
   bool CreateEmpty(const std::wstring& path) override;
   bool Append(const std::wstring& path, std::string_view bytes) override;
@@ -49,11 +72,30 @@ class SimFileSystem final : public Files {
   // Host path whose parent folder exists; sets the Windows error otherwise.
   std::optional<std::filesystem::path> FileInExistingFolder(const std::wstring& path);
 
+  // The entry of folder whose name equals name without regard to case; the
+  // exact spelling wins when both exist.
+  std::optional<std::filesystem::path> FindEntryNoCase(const std::filesystem::path& folder,
+                                                       const std::wstring& name) const;
+  // Keeps held listings true after this file system created path (which
+  // exists now, with its folders) or removed it.
+  void NoteCreated(const std::filesystem::path& hostPath);
+  void NoteRemoved(const std::filesystem::path& hostPath);
+
   std::filesystem::path root_;
   SystemErrors& errors_;
   std::map<wchar_t, std::filesystem::path> mappedDrives_;
   std::wstring currentFolder_ = L"C:\\";
   mutable std::mutex mutex_;
+
+  mutable std::mutex listingMutex_;
+  int listingHolds_ = 0;
+  struct FolderListing {
+    std::unordered_set<std::string> exact;                             // names as the host spells them
+    std::unordered_map<std::wstring, std::filesystem::path> byUpper;  // the first entry of each name
+    void Add(const std::filesystem::path& entry);
+  };
+  mutable std::map<std::filesystem::path, FolderListing> listings_;  // by host folder
+  mutable size_t folderReadings_ = 0;
 };
 
 }  // namespace quorvel::sim

@@ -8,29 +8,39 @@ namespace quorvel::sim {
 namespace {
 
 // Logical lines: a line ending in "\" continues on the next one (hex data).
+// Whether the text gathered so far holds "=" and "=\"" is kept up to date as
+// pieces are added, so a value continued over many lines is read in linear time.
 std::vector<std::wstring> LogicalLines(const std::wstring& text) {
   std::vector<std::wstring> lines;
   std::wstring current;
+  bool hasEquals = false;
+  bool hasEqualsQuote = false;
+  const auto add = [&](std::wstring_view piece) {
+    if (piece.empty()) return;
+    hasEquals = hasEquals || piece.find(L'=') != std::wstring_view::npos;
+    hasEqualsQuote = hasEqualsQuote || piece.find(L"=\"") != std::wstring_view::npos ||
+                     (!current.empty() && current.back() == L'=' && piece.front() == L'"');
+    current += piece;
+  };
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find_first_of(L"\r\n", pos);
     if (end == std::wstring::npos) end = text.size();
-    std::wstring line = text.substr(pos, end - pos);
+    const std::wstring line = text.substr(pos, end - pos);
     pos = end + 1;
     if (end < text.size() && text[end] == L'\r' && pos < text.size() && text[pos] == L'\n') ++pos;
-    const std::wstring trimmed = TrimWhite(line);
-    if (!current.empty()) {
-      current += trimmed;
+    if (current.empty()) {
+      add(line);
     } else {
-      current = line;
+      add(TrimWhite(line));
     }
-    if (!current.empty() && current.back() == L'\\' && current.find(L'=') != std::wstring::npos &&
-        current.find(L"=\"") == std::wstring::npos) {
+    if (!current.empty() && current.back() == L'\\' && hasEquals && !hasEqualsQuote) {
       current.pop_back();
       continue;
     }
     lines.push_back(current);
     current.clear();
+    hasEquals = hasEqualsQuote = false;
     if (end >= text.size()) break;
   }
   if (!current.empty()) lines.push_back(current);

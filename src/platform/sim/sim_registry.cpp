@@ -36,33 +36,58 @@ std::string TextBytes(const std::wstring& text) { return ToUtf16LE(text) + std::
 
 }  // namespace
 
-SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
-  for (const auto& child : children) {
-    if (EqualsNoCase(child->name, childName)) return child.get();
+SimRegistry::Node::~Node() {
+  std::vector<std::unique_ptr<Node>> pending = std::move(children);
+  while (!pending.empty()) {
+    std::unique_ptr<Node> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->children) pending.push_back(std::move(child));
+    node->children.clear();
   }
-  return nullptr;
+}
+
+SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
+  const auto found = childByUpperName.find(ToUpper(childName));
+  return found == childByUpperName.end() ? nullptr : found->second;
+}
+
+SimRegistry::Node& SimRegistry::Node::AddChild(const std::wstring& childName) {
+  children.push_back(std::make_unique<Node>());
+  Node& child = *children.back();
+  child.name = childName;
+  childByUpperName[ToUpper(childName)] = &child;
+  return child;
+}
+
+void SimRegistry::Node::RemoveChild(const std::wstring& childName) {
+  const auto found = childByUpperName.find(ToUpper(childName));
+  if (found == childByUpperName.end()) return;
+  const Node* child = found->second;
+  childByUpperName.erase(found);
+  children.erase(std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == child; }));
 }
 
 SimRegistry::Value* SimRegistry::Node::FindValue(const std::wstring& valueName) {
-  for (auto& [valueKey, value] : values) {
-    if (EqualsNoCase(valueKey, valueName)) return &value;
-  }
-  return nullptr;
+  const auto found = valueIndexByUpperName.find(ToUpper(valueName));
+  return found == valueIndexByUpperName.end() ? nullptr : &values[found->second].second;
 }
 
 void SimRegistry::StoreValue(Node& node, const std::wstring& name, Value value) {
-  if (Value* existing = node.FindValue(name)) {
-    *existing = std::move(value);
-  } else {
+  const auto [found, added] = node.valueIndexByUpperName.try_emplace(ToUpper(name), node.values.size());
+  if (added) {
     node.values.emplace_back(name, std::move(value));
+  } else {
+    node.values[found->second].second = std::move(value);
   }
 }
 
 bool SimRegistry::EraseValue(Node& node, const std::wstring& name) {
-  const auto found = std::find_if(node.values.begin(), node.values.end(),
-                                  [&](const auto& entry) { return EqualsNoCase(entry.first, name); });
-  if (found == node.values.end()) return false;
-  node.values.erase(found);
+  const auto found = node.valueIndexByUpperName.find(ToUpper(name));
+  if (found == node.valueIndexByUpperName.end()) return false;
+  const size_t index = found->second;
+  node.valueIndexByUpperName.erase(found);
+  node.values.erase(node.values.begin() + static_cast<std::ptrdiff_t>(index));
+  for (size_t i = index; i < node.values.size(); ++i) node.valueIndexByUpperName[ToUpper(node.values[i].first)] = i;
   return true;
 }
 
@@ -109,12 +134,7 @@ SimRegistry::Node& SimRegistry::Make(RegRoot root, const std::vector<std::wstrin
   Node* node = &RootNode(root);
   for (const auto& part : path) {
     Node* child = node->Child(part);
-    if (child == nullptr) {
-      node->children.push_back(std::make_unique<Node>());
-      child = node->children.back().get();
-      child->name = part;
-    }
-    node = child;
+    node = child != nullptr ? child : &node->AddChild(part);
   }
   return *node;
 }
@@ -193,9 +213,7 @@ uint32_t SimRegistry::DeleteKey(RegRoot root, const std::wstring& subKey, uint32
   if (node->readOnly) return kErrorAccessDenied;
   const std::wstring leaf = path.back();
   path.pop_back();
-  Node* parent = Find(root, path);
-  parent->children.erase(std::find_if(parent->children.begin(), parent->children.end(),
-                                      [&](const auto& child) { return EqualsNoCase(child->name, leaf); }));
+  Find(root, path)->RemoveChild(leaf);
   return kErrorSuccess;
 }
 
@@ -238,9 +256,7 @@ bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
   if (parts.empty() || Find(root, parts) == nullptr) return false;
   const std::wstring leaf = parts.back();
   parts.pop_back();
-  Node* parent = Find(root, parts);
-  parent->children.erase(std::find_if(parent->children.begin(), parent->children.end(),
-                                      [&](const auto& child) { return EqualsNoCase(child->name, leaf); }));
+  Find(root, parts)->RemoveChild(leaf);
   return true;
 }
 

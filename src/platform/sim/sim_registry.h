@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/registry.h"
@@ -65,11 +66,24 @@ class SimRegistry final : public Registry {
 
  private:
   struct Node {
+    Node() = default;
+    // Frees the subtree one node at a time: a .reg file may name a key half a
+    // million levels deep, too deep for a destructor that recurses.
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
     std::wstring name;
     bool readOnly = false;
-    std::vector<std::unique_ptr<Node>> children;  // creation order
-    std::vector<std::pair<std::wstring, Value>> values;
+    std::vector<std::unique_ptr<Node>> children;  // creation order, for enumeration
+    std::vector<std::pair<std::wstring, Value>> values;  // creation order
+    // Names are looked up through upper-cased indexes, so that a key with a
+    // hundred thousand subkeys or values still loads in linear time.
+    std::unordered_map<std::wstring, Node*> childByUpperName;
+    std::unordered_map<std::wstring, size_t> valueIndexByUpperName;
     Node* Child(const std::wstring& childName) const;
+    Node& AddChild(const std::wstring& childName);
+    void RemoveChild(const std::wstring& childName);
     Value* FindValue(const std::wstring& valueName);
   };
   struct OpenKeyState {
