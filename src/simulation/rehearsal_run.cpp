@@ -63,6 +63,19 @@ bool QuitPostedSince(const SimView& view, size_t firstCall) {
                      [](const std::wstring& call) { return StartsWith(call, L"PostQuitMessage("); });
 }
 
+// What the user was told when the gate refused the machine: the last box
+// shown before the quit message of this start.
+std::wstring GateOutcome(bool served, const SimView& view, size_t firstCall) {
+  if (served) return L"pass";
+  const auto calls = view.Calls();
+  std::wstring told = L"refused";
+  for (size_t i = firstCall; i < calls.size(); ++i) {
+    if (StartsWith(calls[i], L"PostQuitMessage(")) break;
+    if (StartsWith(calls[i], L"MessageBox(")) told = calls[i].substr(11, calls[i].size() - 12);
+  }
+  return told;
+}
+
 // The user's clicks of the first start: the SELECTALL view, the ticks the
 // options ask for (a disabled row cannot be clicked), INSTALL.
 void ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& options, std::vector<int>* unknownItems) {
@@ -156,7 +169,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   ScopedAnswerer answerer(machine.view, window, options, run.messageBoxes);
   ConstructMainWindow(window);
   const bool served = RunInitialisationPipeline(window, arguments);
-  run.gate = served ? L"pass" : run.messageBoxes.empty() ? L"refused" : run.messageBoxes.back().text;
+  run.gate = GateOutcome(served, machine.view, firstCall);
   run.resumed = g_bContInst;
   run.contFlag = g_dwContFlag;
 
