@@ -4,6 +4,7 @@
 
 #include "simulation/machine_profile.h"
 #include "shell/pipeline.h"
+#include "selection/list_population.h"
 #include "session/process_globals.h"
 #include "shell/window_construction.h"
 #include "support/sim_fixture.h"
@@ -167,6 +168,19 @@ TEST_F(PipelineTest, MainLogHoldsEveryStepInOrder) {
       L"",
       L"MM/DD hh:mm:ss\t[OnInitDialog] InitListCtrl done!",
       L"",
+      L"MM/DD hh:mm:ss\t[PutCtrlListItemIntoList] PutCtrlListItemIntoList function",
+      L"MM/DD hh:mm:ss\t[GetContinueInstallList] Error : Failed to open SOFTWARE\\Omnirun!",
+      L"MM/DD hh:mm:ss\t[PutCtrlListItemIntoList] sListMode : SelectAll, ",
+      L"MM/DD hh:mm:ss\t[PutCtrlListItemIntoList] Item Name : Chipset Driver, Device Exist status : True, "
+      L"Appropriate OS_Version status : True, Appropriate Language_ID status : True, "
+      L"Ini Newer Version status : False, bIsInWaitingList : 0, ",
+      L"MM/DD hh:mm:ss\t[PutCtrlListItemIntoList] Item Name : Power Manager, Device Exist status : True, "
+      L"Appropriate OS_Version status : True, Appropriate Language_ID status : True, "
+      L"Ini Newer Version status : True, bIsInWaitingList : 0, ",
+      L"MM/DD hh:mm:ss\t[PutCtrlListItemIntoList] Item Name : Power Tips, Device Exist status : True, "
+      L"Appropriate OS_Version status : False, Appropriate Language_ID status : False, "
+      L"Ini Newer Version status : True, bIsInWaitingList : 0, ",
+      L"",
       L"MM/DD hh:mm:ss\t[OnInitDialog] WhatCanShowOnListCtrl done!",
       L"",
       L"MM/DD hh:mm:ss\t[OnInitDialog] Close PleaseWait dialog done!",
@@ -198,7 +212,7 @@ TEST_F(PipelineTest, ItemsLeaveTheEvaluationWithTheirFlagsAndTheWindowIsDrawnSte
   EXPECT_EQ(window_.sListMode, L"SelectAll");
   EXPECT_EQ(machine_->view.Calls(),
             (std::vector<std::wstring>{L"SetWindowText(Morvant Installation Wizard)", L"InitUI(4)", L"InitListCtrl(4)",
-                                       L"FillList(SelectAll, SelectAll)", L"CloseSplash(4)"}));
+                                       L"CloseSplash(4)"}));
 }
 
 TEST_F(PipelineTest, RefusedMachineIsToldSoAndTheRemainingStepsStillRun) {
@@ -215,7 +229,7 @@ TEST_F(PipelineTest, RefusedMachineIsToldSoAndTheRemainingStepsStillRun) {
   const auto calls = machine_->view.Calls();
   EXPECT_EQ(calls, (std::vector<std::wstring>{L"SetWindowText(Morvant Installation Wizard)", L"InitUI(4)",
                                               L"MessageBox(This computer is not supported.)", L"PostQuitMessage(0)",
-                                              L"InitListCtrl(4)", L"FillList(SelectAll, SelectAll)",
+                                              L"InitListCtrl(4)",
                                               L"CloseSplash(4)"}));
   const auto lines = MainLogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), L"MM/DD hh:mm:ss\t[MyPostQuitMessage] SetUAC on done!"),
@@ -249,7 +263,12 @@ TEST_F(PipelineTest, RescanReloadsAndEvaluatesTheItemsWithoutTheStartUpSteps) {
   EXPECT_FALSE(window_.m_bIsInAdvanceMode);
   EXPECT_EQ(window_.m_hWorkerThread, 0u);
   EXPECT_EQ(window_.sListMode, L"Driver");
-  EXPECT_EQ(machine_->view.Calls().back(), L"FillList(Install, Install)");
+  // Nothing is left to offer, so the "Install" view lists what suits the
+  // machine as installed.
+  ASSERT_EQ(window_.m_listctrl.RowCount(), 2);
+  EXPECT_EQ(window_.m_listctrl.rows[0].cells[0].text, L"Chipset Driver");
+  EXPECT_EQ(window_.m_listctrl.rows[1].cells[0].text, L"Power Manager");
+  EXPECT_EQ(window_.m_listctrl.rows[1].cells[2].text, L"Installed");
   const auto lines = MainLogLines();
   ASSERT_GT(lines.size(), linesBefore);
   for (size_t i = linesBefore; i < lines.size(); ++i) {

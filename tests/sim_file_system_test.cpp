@@ -52,6 +52,28 @@ TEST_F(SimFileSystemTest, CreateEmptyMakesFoldersAndTruncates) {
   EXPECT_TRUE(FileExists(L"C:\\X\\Y\\Z.TXT"));
 }
 
+TEST_F(SimFileSystemTest, CreateFolderMakesOneFolderAsCreateDirectoryDoes) {
+  const struct {
+    std::wstring path;
+    bool created;
+    uint32_t error;
+  } cases[] = {
+      {L"C:\\Windows\\Temp", true, 0},
+      {L"c:\\windows\\TEMP", false, kErrorAlreadyExists},         // exists, in any case
+      {L"C:\\Windows\\Temp\\\\Omnirun", true, 0},                 // a doubled separator is one
+      {L"C:\\Missing\\Omnirun", false, kErrorPathNotFound},       // the parent must exist
+      {L"C:\\Windows\\MvCDProc.log", false, kErrorAlreadyExists},  // a file of that name
+  };
+  WriteFile(L"C:\\Windows\\MvCDProc.log", "");
+  for (const auto& c : cases) {
+    machine_->errors.SetLastError(0);
+    EXPECT_EQ(machine_->files.CreateFolder(c.path), c.created);
+    EXPECT_EQ(machine_->errors.LastError(), c.error);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / "C" / "Windows" / "Temp" / "Omnirun"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "Missing"));
+}
+
 TEST(SimClockTest, SleepAdvancesLocalTimeAcrossMidnightAtOnce) {
   sim::SimClock clock(LocalTime{2012, 2, 29, 23, 59, 59, 500});
   clock.Sleep(600);

@@ -31,6 +31,10 @@ class Files {
   virtual std::optional<FileStamp> Stamp(const std::wstring& path) = 0;
   virtual bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) = 0;
   virtual bool Delete(const std::wstring& path) = 0;
+  // Creates one folder whose parent exists (CreateDirectoryW): false with
+  // ERROR_ALREADY_EXISTS when the name exists, ERROR_PATH_NOT_FOUND when the
+  // parent is missing.
+  virtual bool CreateFolder(const std::wstring& path) = 0;
   virtual std::wstring CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::wstring& path) = 0;
 };

@@ -63,6 +63,8 @@ class SystemInfo {
   // GetUserDefaultUILanguage; empty when the function is missing.
   virtual std::optional<uint16_t> UserDefaultUILanguage() = 0;
   virtual uint16_t SystemDefaultLangID() = 0;
+  // GetSystemDefaultUILanguage: the language the system itself was installed in.
+  virtual uint16_t SystemDefaultUILanguage() = 0;
   virtual int GetSystemMetrics(int index) = 0;
   // Text in the system's ANSI code page.
   virtual std::wstring DecodeAnsi(std::string_view bytes) = 0;

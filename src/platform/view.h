@@ -34,8 +34,6 @@ class View {
   virtual void InitUI(int /*variant*/) {}
   // Columns, font and background of the item list.
   virtual void InitListCtrl(int /*variant*/) {}
-  // Rebuilds the item list for a view (mode and sub-mode, such as "SelectAll").
-  virtual void FillList(const std::wstring& /*mode*/, const std::wstring& /*subMode*/) {}
   // Asks the please-wait splash of the display variant to close.
   virtual void CloseSplash(int /*variant*/) {}
 

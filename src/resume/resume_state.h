@@ -2,11 +2,20 @@
 // the registry key SOFTWARE\Omnirun, and reading it back at the next start.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "session/main_window_state.h"
 
 namespace quorvel {
+
+// The longest restart list the resume key carries, in characters. A catalog
+// bounds each item number to ten digits but not how many items it lists, so
+// the bound is the longest text value the registry keeps in its standard
+// format (1 MB with the terminator): room for over 47,000 items of ten digits.
+// The writer never writes a longer list and the reader's buffer holds this
+// one whole, so every list written is read back.
+inline constexpr size_t kMaxRestartListChars = 1024 * 1024 / sizeof(char16_t) - 1;
 
 // Builds the window's restart list from the ticked rows at and after
 // startRow (item numbers joined by "@") and posts WM_RESTART_AND_CONTINUE.
@@ -14,7 +23,8 @@ namespace quorvel {
 void PreprareForRebootInstall(int startRow, MainWindowState& window);
 
 // Writes InstallWaitingList, RebootFlag and FullPathName under
-// HKEY_LOCAL_MACHINE\SOFTWARE\Omnirun, with their log lines.
+// HKEY_LOCAL_MACHINE\SOFTWARE\Omnirun, with their log lines. A list longer
+// than kMaxRestartListChars is not written (and the failure is logged).
 void WriteResumeKey(const MainWindowState& window);
 
 // Reads and deletes the key at start-up; sets the resume flags (window,

@@ -19,6 +19,9 @@ void UpdateSelectedCount(MainWindowState& window);
 void UpdateSelectedSize(MainWindowState& window);
 void DeriveTickStates(MainWindowState& window);
 void UpdateCatalogButtons(MainWindowState& window);
+// SELECTALL and the two group ticks take the pictures of their toggles (the
+// disabled ones where a tick is disabled) and are redrawn.
+void ApplyTickPictures(MainWindowState& window);
 
 // A view button, tick or catalog button pressed (1003 .. 1007, 1009 .. 1014).
 // The arrow (1008) ends by pressing APPLICATION.

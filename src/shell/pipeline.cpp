@@ -10,6 +10,7 @@
 #include "probe/machine_gate.h"
 #include "probe/os_info.h"
 #include "probe/suitability.h"
+#include "selection/list_population.h"
 #include "session/interface_texts.h"
 #include "shell/needing_path.h"
 #include "text/wide_text.h"
@@ -33,11 +34,6 @@ void StepDoneApart(const wchar_t* line) {
 void InitUI(MainWindowState& window) {
   LoadMessageTexts(window);
   Sys().view->InitUI(window.variant->number);
-}
-
-// Placeholder for the list fill: the window is told which view to show.
-void WhatCanShowOnListCtrl(const std::wstring& mode, const std::wstring& subMode) {
-  Sys().view->FillList(mode, subMode);
 }
 
 // The splash runs in its own thread and chose its variant by itself, so the
@@ -132,32 +128,14 @@ bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::w
   StepDoneApart(L"[OnInitDialog] VerifyAllItemsLanguageIDAppropriate done!\r\n");
   CheckVisibleAndInvisible(window);
   StepDoneApart(L"[OnInitDialog] CheckVisibleAndInvisible done!\r\n");
-  Sys().view->InitListCtrl(window.variant->number);
+  InitListCtrl(window);
   StepDoneApart(L"[OnInitDialog] InitListCtrl done!\r\n");
   window.sListMode = L"SelectAll";
-  WhatCanShowOnListCtrl(L"SelectAll", L"SelectAll");
+  WhatCanShowOnListCtrl(window, L"SelectAll", L"SelectAll");
   StepDoneApart(L"[OnInitDialog] WhatCanShowOnListCtrl done!\r\n");
   ClosePleaseWait();
   StepDoneApart(L"[OnInitDialog] Close PleaseWait dialog done!\r\n");
   return served;
-}
-
-void RefreshAfterInstall(MainWindowState& window) {
-  // The worker's handle is only forgotten here: the worker has ended and the
-  // window closes nothing it did not open. The software catalogs stay.
-  window.m_items.Clear();
-  window.m_nItemQuantity = 0;
-  window.m_hWorkerThread = 0;
-  window.m_bIsInAdvanceMode = false;
-  window.m_bIsRescan = false;
-
-  GetAllItem(window);
-  VerifyAllDevicesExistStatus(window);
-  VerifyAllItemsVersionStatus(window);
-  VerifyAllItemsOSVersionAppropriate(window);
-  VerifyAllItemsLanguageIDAppropriate(window);
-  CheckVisibleAndInvisible(window);
-  WhatCanShowOnListCtrl(L"Install", L"Install");
 }
 
 }  // namespace quorvel

@@ -18,8 +18,5 @@ void Get_Cmd_Line_Param(MainWindowState& window, const std::vector<std::wstring>
 // the quit message is posted; the remaining steps still run, and the result is
 // false.
 bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::wstring>& arguments);
-// After an installation that asked for it: reloads the catalog items,
-// evaluates the machine again and rebuilds the list in the "Install" view.
-void RefreshAfterInstall(MainWindowState& window);
 
 }  // namespace quorvel

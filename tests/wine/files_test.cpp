@@ -120,6 +120,30 @@ TEST_F(Win32FilesTest, DeleteRemovesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / L"doomed.txt"));
 }
 
+TEST_F(Win32FilesTest, CreateFolderMakesOneFolderAndTellsWhyItDidNot) {
+  WriteBytes(dir_ / L"file.txt", "x");
+  const struct {
+    std::wstring path;
+    bool created;
+    DWORD error;
+  } cases[] = {
+      {dir_ / L"one", true, 0},
+      {dir_ / L"ONE", false, ERROR_ALREADY_EXISTS},
+      {dir_ / L"one\\\\two", true, 0},  // a doubled separator is one
+      {dir_ / L"missing\\three", false, ERROR_PATH_NOT_FOUND},
+      {dir_ / L"file.txt", false, ERROR_ALREADY_EXISTS},
+  };
+  for (const auto& c : cases) {
+    ::SetLastError(0);
+    EXPECT_EQ(files_.CreateFolder(c.path), c.created) << c.path;
+    if (!c.created) {
+      EXPECT_EQ(::GetLastError(), c.error) << c.path;
+    }
+  }
+  EXPECT_TRUE(IsFolder(dir_ / L"one\\two"));
+  EXPECT_FALSE(IsFolder(dir_ / L"missing"));
+}
+
 TEST_F(Win32FilesTest, CurrentFolderFollowsSetCurrentFolder) {
   const std::wstring before = files_.CurrentFolder();
   ASSERT_FALSE(before.empty());

@@ -123,11 +123,6 @@ void SimView::InitListCtrl(int variant) {
   Record(FormatW(L"InitListCtrl(%d)", variant));
 }
 
-void SimView::FillList(const std::wstring& mode, const std::wstring& subMode) {
-  std::lock_guard lock(mutex_);
-  Record(L"FillList(" + mode + L", " + subMode + L")");
-}
-
 void SimView::CloseSplash(int variant) {
   std::lock_guard lock(mutex_);
   Record(FormatW(L"CloseSplash(%d)", variant));

@@ -52,6 +52,7 @@ class SimSystemInfo final : public SystemInfo {
   std::optional<uint16_t> NativeProcessorArchitecture() override { return nativeArchitecture; }
   std::optional<uint16_t> UserDefaultUILanguage() override { return uiLanguage; }
   uint16_t SystemDefaultLangID() override { return systemLanguage; }
+  uint16_t SystemDefaultUILanguage() override { return systemUiLanguage; }
   int GetSystemMetrics(int index) override { return metrics.count(index) ? 1 : 0; }
 
   // A plain Windows 7 Professional SP1, 64-bit, English, unless a profile or a
@@ -106,7 +107,6 @@ class SimView final : public View {
   void SetWindowText(const std::wstring& text) override;
   void InitUI(int variant) override;
   void InitListCtrl(int variant) override;
-  void FillList(const std::wstring& mode, const std::wstring& subMode) override;
   void CloseSplash(int variant) override;
   void ShowMinimized() override;
   void PostInternal(uint32_t wParam) override;
@@ -115,7 +115,7 @@ class SimView final : public View {
 
   std::vector<Box> Boxes() const;
   // Every call the window received, in order, as text: "MessageBox(text)",
-  // "PostQuitMessage(0)", "InitUI(5)", "FillList(SelectAll, SelectAll)", ...
+  // "PostQuitMessage(0)", "InitUI(5)", "InitListCtrl(5)", ...
   std::vector<std::wstring> Calls() const;
   std::vector<std::wstring> BoxTexts() const;
   std::optional<int> QuitCode() const;

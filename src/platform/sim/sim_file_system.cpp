@@ -231,6 +231,28 @@ bool SimFileSystem::Delete(const std::wstring& path) {
   return true;
 }
 
+bool SimFileSystem::CreateFolder(const std::wstring& path) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  if (fs::exists(*host, ec)) {
+    errors_.SetLastError(kErrorAlreadyExists);
+    return false;
+  }
+  if (!fs::is_directory(host->parent_path(), ec)) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  if (!fs::create_directory(*host, ec)) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  return true;
+}
+
 std::wstring SimFileSystem::CurrentFolder() {
   std::lock_guard lock(mutex_);
   return currentFolder_;

@@ -34,6 +34,7 @@ class Win32SystemInfo final : public SystemInfo {
   std::optional<uint16_t> NativeProcessorArchitecture() override;
   std::optional<uint16_t> UserDefaultUILanguage() override;
   uint16_t SystemDefaultLangID() override;
+  uint16_t SystemDefaultUILanguage() override;
   int GetSystemMetrics(int index) override;
 };
 

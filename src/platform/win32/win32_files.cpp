@@ -154,6 +154,8 @@ bool Win32Files::Copy(const std::wstring& from, const std::wstring& to, bool fai
 
 bool Win32Files::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
 
+bool Win32Files::CreateFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
+
 std::wstring Win32Files::CurrentFolder() {
   // The first call tells the size with the terminator; another thread may
   // change the folder in between, so ask again until the text fits.

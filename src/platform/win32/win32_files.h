@@ -16,6 +16,7 @@ class Win32Files final : public Files {
   std::optional<FileStamp> Stamp(const std::wstring& path) override;
   bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
   bool Delete(const std::wstring& path) override;
+  bool CreateFolder(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
 };

@@ -72,6 +72,8 @@ std::optional<uint16_t> Win32SystemInfo::UserDefaultUILanguage() {
 
 uint16_t Win32SystemInfo::SystemDefaultLangID() { return GetSystemDefaultLangID(); }
 
+uint16_t Win32SystemInfo::SystemDefaultUILanguage() { return GetSystemDefaultUILanguage(); }
+
 int Win32SystemInfo::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
 }  // namespace quorvel::win32

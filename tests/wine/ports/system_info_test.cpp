@@ -35,6 +35,9 @@ TEST(Win32VersionFactsTest, ThisThirtyTwoBitProgramRunsUnderWow64OnAnAmd64System
   const auto uiLanguage = system.UserDefaultUILanguage();
   ASSERT_TRUE(uiLanguage.has_value());
   EXPECT_NE(*uiLanguage, 0u);
+  // The system's own UI language is the prefix's language too.
+  EXPECT_EQ(system.SystemDefaultUILanguage(), static_cast<uint16_t>(::GetSystemDefaultUILanguage()));
+  EXPECT_NE(system.SystemDefaultUILanguage(), 0u);
 }
 
 }  // namespace
