@@ -76,10 +76,12 @@ std::wstring GateOutcome(bool served, const SimView& view, size_t firstCall) {
   return told;
 }
 
-// The user's clicks of the first start: the SELECTALL view, the ticks the
-// options ask for (a disabled row cannot be clicked), INSTALL.
+// The user's clicks of the first start: the rows of the SELECTALL view (the
+// view the window opens with; pressing its button again would untick every
+// row), the ticks the options ask for (a disabled row cannot be clicked),
+// INSTALL.
 void ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& options, std::vector<int>* unknownItems) {
-  OnViewButton(window, kIdcSelectAll);
+  if (window.sListMode != L"SelectAll") OnViewButton(window, kIdcSelectAll);
   std::set<int> listed;
   for (size_t r = 0; r < window.m_listctrl.rows.size(); ++r) {
     ListRow& row = window.m_listctrl.rows[r];
