@@ -39,8 +39,9 @@ bool CheckPaths(const std::string& command, MachineOptions& options) {
   if (!fs::is_regular_file(options.machine, ec)) {
     return FailOption(command, "machine profile " + options.machine.string() + " not found");
   }
-  fs::create_directories(options.root / "C" / "Windows", ec);
-  if (ec) return FailOption(command, "cannot create " + (options.root / "C" / "Windows").string() + ": " + ec.message());
+  const fs::path windows = options.root / "C" / "Windows";
+  fs::create_directories(windows, ec);
+  if (ec) return FailOption(command, "cannot create " + windows.string() + ": " + ec.message());
   return true;
 }
 
