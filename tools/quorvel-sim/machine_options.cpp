@@ -45,16 +45,14 @@ bool CheckPaths(const std::string& command, MachineOptions& options) {
   return true;
 }
 
-// The simulated clock starts at the host's time, so log lines of successive
-// runs read like those of a real machine.
+}  // namespace
+
 LocalTime HostLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
-
-}  // namespace
 
 bool FailOption(const std::string& command, const std::string& message) {
   std::fprintf(stderr, "quorvel-sim %s: %s\n", command.c_str(), message.c_str());

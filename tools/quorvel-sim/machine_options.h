@@ -27,6 +27,10 @@ struct MachineOptions {
 // A command's own option with a value; false when the value is not understood.
 using OptionValue = std::function<bool(const std::string& value)>;
 
+// The host's local time: a simulated clock starts there, so the log lines of
+// successive runs read like those of a real machine.
+LocalTime HostLocalTime();
+
 // Prints "quorvel-sim COMMAND: message" on standard error; returns false.
 bool FailOption(const std::string& command, const std::string& message);
 
