@@ -58,15 +58,18 @@ install = [b for b in runs[0]["messageBoxes"] if b["text"].endswith("Start now?"
 assert [b["answer"] for b in install] == ["yes"], runs[0]["messageBoxes"]
 assert not any(b["text"].endswith("Start now?") for run in runs[1:] for b in run["messageBoxes"])
 assert runs[-1]["messageBoxes"][-1] == {"text": "Restart the computer now?", "answer": "no"}, runs[-1]["messageBoxes"]
-# Every ticked row ends done, except the Bluetooth driver, which never verifies.
+# Every row ticked at the start ends done, except the Bluetooth driver, which
+# never verifies, and the audio driver, which restarts the machine after itself
+# and keeps showing so.
+ticked = {row["number"] for row in runs[0]["rows"] if row["checked"]}
 outcome = {}
 for run in runs:
     for row in run["rows"]:
-        if row["outcome"] in ("done", "failed"):
+        if row["outcome"] not in ("offered", "installed"):
             outcome[row["number"]] = row["outcome"]
-assert outcome.get(14) == "failed", outcome
-assert all(v == "done" for k, v in outcome.items() if k != 14), outcome
-assert len(outcome) >= 5, outcome
+assert set(outcome) == ticked and len(ticked) >= 5, (ticked, outcome)
+assert outcome.pop(14) == "failed" and outcome.pop(2) == "reboot", outcome
+assert set(outcome.values()) == {"done"}, outcome
 assert not any(row["outcome"] == "installing" for run in runs for row in run["rows"])
 # The restarts come back through the resume stub in the user's Run key.
 stub = [p for p in d["programs"] if p["run"] is None and p["path"].lower().endswith("vudidivi.exe")]
@@ -97,7 +100,8 @@ assert last == {"text": "Computer jetzt neu starten?", "answer": "yes"}, runs[-1
 pickup = [p for p in d["programs"] if p["run"] is None and p["path"].lower().endswith("\\omnirun\\pickup.exe")]
 assert len(pickup) == ends.count("restart"), d["programs"]
 assert not any(p["path"].lower().endswith("vudidivi.exe") for p in d["programs"]), d["programs"]
-assert d["final"]["omnirunKey"] is False, d["final"]
+# Pickup.exe finds nothing left after the last restart and removes its Run value.
+assert d["final"]["omnirunKey"] is False and d["final"]["pickupRunValue"] is False, d["final"]
 EOF
 
 # Bad options end with exit code 2 and say what is wrong.
