@@ -22,7 +22,7 @@ constexpr uint32_t kUntouchedFlag = 77;
 
 // Every row's item has a pre-check, an uninstaller, an installer and a
 // post-check on the medium; the catalog says where to restart.
-class RestartTest : public WorkerTest {
+class WorkerRestartTest : public WorkerTest {
  protected:
   CItem& AddFullItem(int itemNo) {
     const std::wstring folder = L"\\Item" + std::to_wstring(itemNo);
@@ -70,7 +70,7 @@ struct RestartCase {
   Lines stepsRun;
 };
 
-class RestartPoint : public RestartTest, public ::testing::WithParamInterface<RestartCase> {};
+class RestartPoint : public WorkerRestartTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(RestartPoint, StopsTheRunWhereTheCatalogAsksAndShowsReboot) {
   const RestartCase& c = GetParam();
@@ -133,7 +133,7 @@ const RestartCase kRestartCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RestartPoint, ::testing::ValuesIn(kRestartCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(RestartTest, TheRestartLineFollowsTheRebootStatusAndEndsTheWorkersLog) {
+TEST_F(WorkerRestartTest, TheRestartLineFollowsTheRebootStatusAndEndsTheWorkersLog) {
   AddFullItem(21);
   WriteCatalog(L"[Item_21]\r\n" + ChecksOf(21) + L"RBTAFTUNINST=1\r\n");
 
@@ -153,7 +153,7 @@ struct ResumeCase {
   bool contInstAfter;
 };
 
-class ResumeDispatch : public RestartTest, public ::testing::WithParamInterface<ResumeCase> {};
+class ResumeDispatch : public WorkerRestartTest, public ::testing::WithParamInterface<ResumeCase> {};
 
 TEST_P(ResumeDispatch, TheFirstItemOfAResumedRunGoesOnAtTheRecordedStep) {
   const ResumeCase& c = GetParam();
@@ -194,7 +194,7 @@ const ResumeCase kResumeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ResumeDispatch, ::testing::ValuesIn(kResumeCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(RestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItAsks) {
+TEST_F(WorkerRestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItAsks) {
   CItem& item = AddFullItem(31);
   item.m_bIsRestart = true;
   AddFullItem(32);
@@ -216,7 +216,7 @@ TEST_F(RestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItAsks) {
 // Two program starts on one machine: the first stops after item 40's
 // uninstall; the second, given the reboot flag back as the resume step and the
 // remaining items ticked, goes on with item 40's install.
-TEST_F(RestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNextStart) {
+TEST_F(WorkerRestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNextStart) {
   const auto fillList = [this] {
     window_.m_listctrl.DeleteAllRows();
     window_.m_items.Clear();
@@ -253,7 +253,7 @@ TEST_F(RestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNextStart)
   EXPECT_TRUE(PostedComplete());
 }
 
-TEST_F(RestartTest, AResumeOnlyGoesToTheFirstTickedRowWithAnItem) {
+TEST_F(WorkerRestartTest, AResumeOnlyGoesToTheFirstTickedRowWithAnItem) {
   AddFullItem(30);
   window_.m_listctrl.rows[0].checked = false;
   AddFullItem(31);
