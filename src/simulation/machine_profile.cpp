@@ -11,6 +11,9 @@
 
 #include "ini/ini_document.h"
 #include "ini/profile.h"
+#include "simulation/medium_programs.h"
+#include "simulation/profile_fields.h"
+#include "simulation/program_effects.h"
 #include "text/wide_text.h"
 
 namespace fs = std::filesystem;
@@ -70,44 +73,6 @@ std::vector<std::wstring> SectionNames(const std::wstring& text) {
   return names;
 }
 
-// Unsigned number, decimal or hexadecimal with "0x".
-bool ParseNumber(const std::wstring& raw, uint64_t max, uint64_t& out) {
-  std::wstring text = TrimWhite(raw);
-  int base = 10;
-  if (text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
-    base = 16;
-    text.erase(0, 2);
-  }
-  if (text.empty()) return false;
-  uint64_t value = 0;
-  for (wchar_t c : text) {
-    int digit = -1;
-    if (c >= L'0' && c <= L'9') digit = c - L'0';
-    if (base == 16 && c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-    if (base == 16 && c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-    if (digit < 0) return false;
-    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    if (value > max) return false;
-  }
-  out = value;
-  return true;
-}
-
-// An exit code: a number as above, or a negative decimal number, which
-// Windows reports as its 32-bit two's complement (-1 is 0xFFFFFFFF).
-bool ParseExitCode(const std::wstring& raw, uint32_t& out) {
-  const std::wstring text = TrimWhite(raw);
-  uint64_t value = 0;
-  if (!text.empty() && text[0] == L'-') {
-    if (!ParseNumber(text.substr(1), 0x80000000ull, value) || value == 0) return false;
-    out = static_cast<uint32_t>(0x100000000ull - value);
-    return true;
-  }
-  if (!ParseNumber(text, 0xFFFFFFFFull, value)) return false;
-  out = static_cast<uint32_t>(value);
-  return true;
-}
-
 // A language identifier written as hexadecimal digits, such as 0409 or 0x0c0a.
 bool ParseLanguageId(const std::wstring& raw, uint16_t& out) {
   std::wstring text = TrimWhite(raw);
@@ -116,22 +81,6 @@ bool ParseLanguageId(const std::wstring& raw, uint16_t& out) {
   if (text.empty() || text.size() > 4 || !ParseNumber(L"0x" + text, 0xFFFF, value)) return false;
   out = static_cast<uint16_t>(value);
   return true;
-}
-
-std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator) {
-  std::vector<std::wstring> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    fields.push_back(TrimWhite(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start)));
-    if (at == std::wstring::npos) return fields;
-    start = at + 1;
-  }
-}
-
-bool HasDrive(const std::wstring& path) {
-  return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/') &&
-         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
 class ProfileLoader {
@@ -144,8 +93,12 @@ class ProfileLoader {
     if (!ReadHostFile(profile_, bytes)) return Fail(L"cannot be read");
     const std::wstring text = DecodeIniBytes(bytes);
     document_ = IniDocument::Parse(text);
-    return CheckShape(text) && ApplyOs() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
-           ApplyFiles() && ApplyPrograms();
+    if (!(CheckShape(text) && ApplyOs() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
+          ApplyFiles() && ApplyPrograms() && ApplyProgramSections(text))) {
+      return false;
+    }
+    EnableMediumPrograms(machine_);
+    return true;
   }
 
  private:
@@ -186,10 +139,15 @@ class ProfileLoader {
 
   bool CheckShape(const std::wstring& text) {
     for (const auto& section : SectionNames(text)) {
+      if (IsProgramSection(section)) {
+        if (!CheckProgramSection(section)) return false;
+        continue;
+      }
       const auto shape = std::find_if(Shapes().begin(), Shapes().end(),
                                       [&](const SectionShape& s) { return EqualsNoCase(s.name, section); });
       if (shape == Shapes().end()) {
-        return Fail(L"unknown section [" + section + L"] (known: OS, Board, Screen, Devices, Registry, Files, Programs)");
+        return Fail(L"unknown section [" + section +
+                    L"] (known: OS, Board, Screen, Devices, Registry, Files, Programs, Program:<path>)");
       }
       std::map<int, std::wstring> seen;
       for (const auto& key : document_.KeyNames(section)) {
@@ -456,14 +414,57 @@ class ProfileLoader {
       program.exitCode = exitCode;
       program.durationMs = static_cast<uint32_t>(milliseconds);
       machine_.processes.SetProgram(path, program);
+      listed_.insert(ToUpper(path));
       // A program on the machine's own disks is there once described.
       if (!OnMappedDrive(path) && !MakeExist(L"Programs", key, path)) return false;
     }
     return true;
   }
 
+  static bool IsProgramSection(const std::wstring& section) {
+    const std::wstring prefix = kProgramSectionPrefix;
+    return section.size() >= prefix.size() && EqualsNoCase(section.substr(0, prefix.size()), prefix);
+  }
+
+  bool CheckProgramSection(const std::wstring& section) {
+    for (const auto& key : document_.KeyNames(section)) {
+      const auto& known = ProgramEffectKeys();
+      if (std::none_of(known.begin(), known.end(), [&](const std::wstring& k) { return EqualsNoCase(k, key); })) {
+        return Fail(section, key, L"unknown key (known: Exit, Ms, FromRun, ExitBefore, Reg, Driver, Files)");
+      }
+    }
+    return true;
+  }
+
+  // "[Program:<path>]" sections: a program with what it changes when it runs.
+  bool ApplyProgramSections(const std::wstring& text) {
+    std::set<std::wstring> seen;
+    for (const auto& section : SectionNames(text)) {
+      if (!IsProgramSection(section) || !seen.insert(ToUpper(section)).second) continue;
+      const std::wstring written = TrimWhite(section.substr(std::wstring(kProgramSectionPrefix).size()));
+      const std::wstring path = ProgramPath(written);
+      if (path.empty()) {
+        return Fail(L"[" + section + L"]: \"" + written +
+                    L"\" is neither a Windows path (C:\\...) nor a medium path (\\I386\\...)");
+      }
+      if (listed_.count(ToUpper(path)) != 0) {
+        return Fail(L"[" + section + L"]: the program is also described in [Programs]; describe it once");
+      }
+      ProgramEffects effects;
+      EffectsError error;
+      const auto value = [&](const std::wstring& key) { return Value(section, key); };
+      if (!ReadProgramEffects(value, profile_.parent_path(), machine_, effects, error)) {
+        return Fail(section, error.key, error.what);
+      }
+      machine_.processes.SetProgram(path, ProgramWithEffects(machine_, std::move(effects)));
+      if (!OnMappedDrive(path) && !MakeExist(section, L"(path)", path)) return false;
+    }
+    return true;
+  }
+
   fs::path profile_;
   SimMachine& machine_;
+  std::set<std::wstring> listed_;  // upper-cased paths described in [Programs]
   std::wstring* error_;
   IniDocument document_;
 };

@@ -16,12 +16,12 @@ PortResumeMachine::~PortResumeMachine() { CloseResumeKey(); }
 
 uint32_t PortResumeMachine::OpenResumeKey(uint32_t access) {
   CloseResumeKey();
-  return Sys().registry->OpenKey(RegRoot::LocalMachine, kResumeKeyPath, access, &key_);
+  return P().registry->OpenKey(RegRoot::LocalMachine, kResumeKeyPath, access, &key_);
 }
 
 uint32_t PortResumeMachine::QueryFullPathNameSize(uint32_t* type, uint32_t* bytes) {
   std::string data;
-  const uint32_t result = Sys().registry->QueryValue(key_, kFullPathNameValue, kAnyValueBytes, type, &data);
+  const uint32_t result = P().registry->QueryValue(key_, kFullPathNameValue, kAnyValueBytes, type, &data);
   *bytes = static_cast<uint32_t>(data.size());
   return result;
 }
@@ -29,7 +29,7 @@ uint32_t PortResumeMachine::QueryFullPathNameSize(uint32_t* type, uint32_t* byte
 uint32_t PortResumeMachine::QueryFullPathName(size_t bufferChars, std::wstring* text) {
   uint32_t type = 0;
   std::string data;
-  const uint32_t result = Sys().registry->QueryValue(key_, kFullPathNameValue, bufferChars * 2, &type, &data);
+  const uint32_t result = P().registry->QueryValue(key_, kFullPathNameValue, bufferChars * 2, &type, &data);
   text->clear();
   if (result != 0) return result;
   *text = FromUtf16LE(data);
@@ -39,7 +39,7 @@ uint32_t PortResumeMachine::QueryFullPathName(size_t bufferChars, std::wstring* 
 }
 
 void PortResumeMachine::CloseResumeKey() {
-  if (key_ != 0) Sys().registry->CloseKey(key_);
+  if (key_ != 0) P().registry->CloseKey(key_);
   key_ = 0;
 }
 
@@ -49,28 +49,28 @@ uint32_t PortResumeMachine::StartProgram(const std::wstring& path) {
   start.creationFlags = kCreateNoWindow;
   ProcessHandle process = 0;
   uint32_t processId = 0;
-  if (!Sys().processes->Create(start, &process, &processId)) {
-    const uint32_t error = Sys().errors->LastError();
+  if (!P().processes->Create(start, &process, &processId)) {
+    const uint32_t error = P().errors->LastError();
     return error != 0 ? error : 1;
   }
-  Sys().processes->Close(process);
+  P().processes->Close(process);
   return 0;
 }
 
-void PortResumeMachine::Sleep(uint32_t milliseconds) { Sys().clock->Sleep(milliseconds); }
+void PortResumeMachine::Sleep(uint32_t milliseconds) { P().clock->Sleep(milliseconds); }
 
-LocalTime PortResumeMachine::Now() { return Sys().clock->Now(); }
+LocalTime PortResumeMachine::Now() { return P().clock->Now(); }
 
-bool PortResumeMachine::FileExists(const std::wstring& path) { return Sys().files->Exists(path); }
+bool PortResumeMachine::FileExists(const std::wstring& path) { return P().files->Exists(path); }
 
-bool PortResumeMachine::CreateEmptyFile(const std::wstring& path) { return Sys().files->CreateEmpty(path); }
+bool PortResumeMachine::CreateEmptyFile(const std::wstring& path) { return P().files->CreateEmpty(path); }
 
 bool PortResumeMachine::ReadFileHead(const std::wstring& path, size_t maxBytes, std::string* bytes) {
-  return Sys().files->ReadHead(path, maxBytes, *bytes);
+  return P().files->ReadHead(path, maxBytes, *bytes);
 }
 
 bool PortResumeMachine::AppendToFile(const std::wstring& path, std::string_view bytes) {
-  return Sys().files->Append(path, bytes);
+  return P().files->Append(path, bytes);
 }
 
 }  // namespace quorvel::stub

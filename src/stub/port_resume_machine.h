@@ -3,13 +3,16 @@
 // programs, its virtual clock and files).
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/platform.h"
 #include "stub/resume_machine.h"
 
 namespace quorvel::stub {
 
 class PortResumeMachine : public ResumeMachine {
  public:
+  // Over the installed platform, or over the given one (a simulated machine
+  // running the stub as one of its programs, whoever is installed).
+  explicit PortResumeMachine(const Platform* platform = nullptr) : platform_(platform) {}
   ~PortResumeMachine() override;
 
   uint32_t OpenResumeKey(uint32_t access) override;
@@ -25,6 +28,9 @@ class PortResumeMachine : public ResumeMachine {
   bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
 
  private:
+  const Platform& P() const { return platform_ != nullptr ? *platform_ : Sys(); }
+
+  const Platform* platform_;
   RegHandle key_ = 0;
 };
 

@@ -35,9 +35,13 @@ int ReadOpenKey(ResumeMachine& machine, StubLog& log, std::wstring* path) {
   return kReadDone;
 }
 
-void StartUntilStarted(ResumeMachine& machine, StubLog& log, const ResumeOptions& options,
+bool StartUntilStarted(ResumeMachine& machine, StubLog& log, const ResumeOptions& options,
                        const std::wstring& path) {
   for (uint64_t attempt = 1;; ++attempt) {
+    if (options.maxAttempts != 0 && attempt > options.maxAttempts) {
+      log.Number(options.source, L"Gave up, attempts", static_cast<long long>(options.maxAttempts));
+      return false;
+    }
     const AttemptLogging logging = LoggingForAttempt(attempt);
     const bool full = logging == AttemptLogging::kFull;
     if (full) log.Text(options.source, L"Create Normal Process");
@@ -48,7 +52,7 @@ void StartUntilStarted(ResumeMachine& machine, StubLog& log, const ResumeOptions
         log.Text(kStartSource, L"Not wait, just return!");
       }
       if (attempt > 1) log.Number(options.source, L"Started at attempt", static_cast<long long>(attempt));
-      return;
+      return true;
     }
     if (full) log.Number(kStartSource, L"CreateProcess error", Signed(error));
     if (attempt == kAttemptsLoggedInFull) {
@@ -101,8 +105,7 @@ int RunResume(ResumeMachine& machine, StubLog& log, const ResumeOptions& options
     if (ReadRegistryWCHAR(machine, log, options.accessMasks[i], &path) != kReadDone) continue;
     // The path is written only when the first read finds it.
     if (i == 0) log.Text(options.source, path);
-    StartUntilStarted(machine, log, options, path);
-    exitCode = 0;
+    exitCode = StartUntilStarted(machine, log, options, path) ? 0 : 1;
     break;
   }
   log.Number(options.source, L"Return", exitCode);

@@ -40,6 +40,9 @@ struct ResumeOptions {
   // writes the key in the 32-bit view; on 32-bit Windows the first read finds it.
   std::vector<uint32_t> accessMasks = {kStubKeyAllAccess | kStubWow64_64Key, kStubKeyAllAccess | kStubWow64_32Key};
   uint32_t retryMilliseconds = 2000;
+  // Attempts before giving up (exit code 1); 0 keeps trying for as long as the
+  // program runs, as at a real logon. A simulated logon must end.
+  uint64_t maxAttempts = 0;
 };
 
 // Reads FullPathName with the given access into path. A value that is not a
@@ -51,7 +54,7 @@ int ReadRegistryWCHAR(ResumeMachine& machine, StubLog& log, uint32_t access, std
 bool CreateNormalProcess(ResumeMachine& machine, StubLog* log, const std::wstring& path, uint32_t* error);
 
 // The whole run; returns the exit code: 0 when the program was started, 1
-// when no read found its path.
+// when no read found its path (or the attempts ran out).
 int RunResume(ResumeMachine& machine, StubLog& log, const ResumeOptions& options);
 
 }  // namespace quorvel::stub

@@ -34,6 +34,11 @@ void SplitFirstToken(const std::wstring& commandLine, std::wstring& first, std::
 SimProcesses::SimProcesses(SimFileSystem& files, SimClock& clock, SystemErrors& errors)
     : files_(files), clock_(clock), errors_(errors) {}
 
+void SimProcesses::SetResolver(Resolver resolver) {
+  std::lock_guard lock(mutex_);
+  resolver_ = std::move(resolver);
+}
+
 void SimProcesses::SetProgram(const std::wstring& windowsPath, SimProgram program) {
   const std::wstring full = files_.FullPath(windowsPath).value_or(windowsPath);
   std::lock_guard lock(mutex_);
@@ -49,6 +54,7 @@ bool SimProcesses::Launch(const std::wstring& program, const std::wstring& comma
   }
   SimProgram behaviour;
   bool described = false;
+  Resolver resolver;
   {
     std::lock_guard lock(mutex_);
     const auto found = programs_.find(ToUpper(*full));
@@ -56,8 +62,16 @@ bool SimProcesses::Launch(const std::wstring& program, const std::wstring& comma
       behaviour = found->second;
       described = true;
     }
+    resolver = resolver_;
   }
-  if (!described && !files_.Exists(*full)) {
+  bool known = described;
+  if (!described && resolver) {
+    if (auto resolved = resolver(*full)) {
+      behaviour = std::move(*resolved);
+      known = behaviour.startsWithoutFile;
+    }
+  }
+  if (!known && !files_.Exists(*full)) {
     error = errors_.LastError();  // file or path not found, as the file system said
     return false;
   }
@@ -70,7 +84,7 @@ bool SimProcesses::Launch(const std::wstring& program, const std::wstring& comma
     runs_.push_back(Run{*full, commandLine, flags});
   }
   if (behaviour.onRun) behaviour.onRun(commandLine);
-  exitCode = behaviour.exitCode;
+  exitCode = behaviour.run ? behaviour.run(commandLine) : behaviour.exitCode;
   durationMs = behaviour.durationMs;
 
   const std::wstring name = ToUpper(FileNameOf(*full));

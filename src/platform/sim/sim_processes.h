@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct SimProgram {
   // Runs when the program starts, with the command line it was given; lets an
   // installer change the machine.
   std::function<void(const std::wstring& commandLine)> onRun;
+  // When set, runs after onRun and its result is the exit code: a program
+  // whose answer depends on the machine at the moment it runs.
+  std::function<uint32_t(const std::wstring& commandLine)> run = nullptr;
+  // A program that starts although no file exists at its path (the running
+  // installer's own file, which a simulated medium need not carry).
+  bool startsWithoutFile = false;
 };
 
 class SimProcesses final : public Processes {
@@ -42,6 +49,12 @@ class SimProcesses final : public Processes {
   // Describes the program at a Windows path (relative paths resolve against
   // the current folder, as CreateProcess does).
   void SetProgram(const std::wstring& windowsPath, SimProgram program);
+
+  // Behaviours known by their file rather than described one by one (the
+  // medium's own programs): asked with the full path of a program that no
+  // SetProgram entry describes; nothing when the path is not one of them.
+  using Resolver = std::function<std::optional<SimProgram>(const std::wstring& fullPath)>;
+  void SetResolver(Resolver resolver);
 
   // Every successful start, in order, as the program received it.
   struct Run {
@@ -67,6 +80,7 @@ class SimProcesses final : public Processes {
   SystemErrors& errors_;
   mutable std::mutex mutex_;
   std::map<std::wstring, SimProgram> programs_;  // by upper-cased full path
+  Resolver resolver_;
   std::map<ProcessHandle, Running> running_;
   std::vector<Run> runs_;
   ProcessHandle nextHandle_ = 0x400;

@@ -154,6 +154,8 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
       const bool remove = line.size() > 1 && line[1] == L'-';
       const std::wstring full = line.substr(remove ? 2 : 1, line.size() - (remove ? 3 : 2));
       if (!ParseRoot(full, root, keyPath)) return fail(lineNo, L"unknown root key in " + full);
+      // regedit refuses to delete a whole root key; so does the import.
+      if (remove && TrimWhite(keyPath).empty()) return fail(lineNo, L"a root key cannot be deleted: " + full);
       if (remove) {
         RemovePath(root, keyPath);
         haveKey = false;

@@ -250,6 +250,15 @@ bool SimRegistry::RemoveValue(RegRoot root, const std::wstring& path, const std:
   return node != nullptr && EraseValue(*node, name);
 }
 
+std::vector<std::wstring> SimRegistry::ValueNames(RegRoot root, const std::wstring& path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::wstring> names;
+  if (const Node* node = Find(root, SplitPath(path))) {
+    for (const auto& value : node->values) names.push_back(value.first);
+  }
+  return names;
+}
+
 bool SimRegistry::KeyExists(RegRoot root, const std::wstring& path) const {
   std::lock_guard lock(mutex_);
   return Find(root, SplitPath(path)) != nullptr;

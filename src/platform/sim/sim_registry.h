@@ -49,6 +49,9 @@ class SimRegistry final : public Registry {
   };
   std::optional<Value> GetValue(RegRoot root, const std::wstring& path, const std::wstring& name) const;
   std::optional<std::wstring> GetString(RegRoot root, const std::wstring& path, const std::wstring& name) const;
+  // The value names of a key in the order they were written (empty when the
+  // key does not exist), as RegEnumValue lists them.
+  std::vector<std::wstring> ValueNames(RegRoot root, const std::wstring& path) const;
   // A key that opens for reading only: asking for write access is denied.
   void SetReadOnly(RegRoot root, const std::wstring& path, bool readOnly = true);
 

@@ -218,7 +218,9 @@ TEST_F(PickupWineTest, RemovesTheRunValueThatNamesItWhenNothingIsLeftToResume) {
     std::wstring runValue;
     bool removed;
   };
-  const Case cases[] = {{L"", true}, {L"C:\\Other\\Pickup.exe", false}};
+  // The installer's temporary folder ends with a separator and gets "\Omnirun"
+  // appended: a doubled separator names the same file.
+  const Case cases[] = {{L"", true}, {scratch_.path() + L"\\Pickup.exe", true}, {L"C:\\Other\\Pickup.exe", false}};
   for (const Case& c : cases) {
     const std::wstring runValue = c.runValue.empty() ? pickup_ : c.runValue;
     SCOPED_TRACE(std::string(runValue.begin(), runValue.end()));

@@ -46,6 +46,16 @@ bool ResumeKeyIsGone() {
   return result == ERROR_FILE_NOT_FOUND;
 }
 
+// A path in the form Windows gives the running program's own path: the
+// installer may write the copy's path with a doubled separator (its temporary
+// folder ends with one), which names the same file.
+std::wstring FullPathOf(const std::wstring& path) {
+  wchar_t buffer[2 * MAX_PATH] = {};
+  const DWORD length = ::GetFullPathNameW(path.c_str(), 2 * MAX_PATH, buffer, nullptr);
+  if (length == 0 || length >= 2 * MAX_PATH) return path;
+  return std::wstring(buffer, length);
+}
+
 // Removes the Run value "Omnirun" when it names this very file; a value that
 // names another program is not this program's to remove.
 void RemoveOwnRunValue(stub::StubLog& log, const std::wstring& ownPath) {
@@ -60,7 +70,7 @@ void RemoveOwnRunValue(stub::StubLog& log, const std::wstring& ownPath) {
   DWORD type = 0;
   result = ::RegQueryValueExW(key, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
   if (result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) &&
-      EqualsNoCase(TrimWhite(data), ownPath)) {
+      EqualsNoCase(FullPathOf(TrimWhite(data)), ownPath)) {
     result = ::RegDeleteValueW(key, kRunValue);
     log.Number(kSource, L"Nothing left to resume; removed the Run value Omnirun, result", result);
   } else {
