@@ -22,7 +22,7 @@ for expected in '"model": "M-540"' '"osVersion": "WNT_6.1_PROFESSIONAL"' '"osTag
   grep -qF "$expected" "$work/out.json" || fail "missing $expected"
 done
 if command -v python3 >/dev/null 2>&1; then
-  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,12]' \
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,12,13,14,15,17]' \
     "$work/out.json" || fail "not valid JSON or wrong items"
 fi
 # The logs land where Windows keeps them.

@@ -1,7 +1,6 @@
 #include "catalog_command.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "log/log.h"
 #include "main_log_check.h"
 #include "medium_check.h"
+#include "machine_options.h"
 #include "platform/sim/sim_machine.h"
 #include "shell/needing_path.h"
 #include "shell/window_construction.h"
@@ -115,15 +115,6 @@ void PrintCatalog(const MainWindowState& window) {
     header = true;
     PrintItem(*item);
   }
-}
-
-// The simulated clock starts at the host's time, so log lines of successive
-// runs read like those of a real machine.
-LocalTime HostLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
 
 }  // namespace

@@ -1,79 +1,22 @@
 #include "evaluate_command.h"
 
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "json_writer.h"
+#include "machine_options.h"
 #include "log/log.h"
 #include "main_log_check.h"
 #include "medium_check.h"
-#include "simulation/machine_profile.h"
 #include "platform/sim/sim_machine.h"
 #include "probe/os_info.h"
 #include "shell/pipeline.h"
 #include "shell/window_construction.h"
 #include "text/wide_text.h"
 
-namespace fs = std::filesystem;
-
 namespace quorvel::sim_tool {
 namespace {
 
-// The medium is drive D: and the program runs from its root.
-constexpr wchar_t kProgramPath[] = L"D:\\Quorvel.exe";
-
-struct Options {
-  fs::path medium;
-  fs::path machine;
-  fs::path root;
-  std::vector<std::wstring> programWords;
-};
-
-bool Fail(const std::string& message) {
-  std::fprintf(stderr, "quorvel-sim evaluate: %s\n", message.c_str());
-  return false;
-}
-
 void Warn(const std::string& message) { std::fprintf(stderr, "quorvel-sim evaluate: warning: %s\n", message.c_str()); }
-
-bool ParseOptions(const std::vector<std::string>& args, Options& options) {
-  size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& name = args[i];
-    if (name == "--") {
-      ++i;
-      break;
-    }
-    fs::path* target = name == "--medium" ? &options.medium
-                       : name == "--machine" ? &options.machine
-                       : name == "--root"    ? &options.root
-                                             : nullptr;
-    if (target == nullptr) break;  // the program's own command-line words start here
-    if (i + 1 >= args.size()) return Fail(name + " needs a value");
-    *target = args[++i];
-  }
-  for (; i < args.size(); ++i) options.programWords.push_back(FromUtf8(args[i]));
-
-  if (options.medium.empty() || options.machine.empty() || options.root.empty()) {
-    return Fail("--medium DIR, --machine FILE and --root DIR are all required");
-  }
-  std::error_code ec;
-  if (!fs::is_directory(options.medium, ec)) return Fail("medium " + options.medium.string() + " is not a folder");
-  if (!fs::exists(fs::symlink_status(options.machine, ec))) {
-    return Fail("machine profile " + options.machine.string() + " not found");
-  }
-  fs::create_directories(options.root / "C" / "Windows", ec);
-  if (ec) return Fail("cannot create " + (options.root / "C" / "Windows").string() + ": " + ec.message());
-  return true;
-}
-
-LocalTime HostLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-}
 
 const wchar_t* TypeWord(int type) {
   switch (type) {
@@ -142,23 +85,12 @@ std::wstring GateOutcome(bool served, const sim::SimView& view) {
 }  // namespace
 
 int RunEvaluateCommand(const std::vector<std::string>& args) {
-  Options options;
-  if (!ParseOptions(args, options)) return 2;
+  MachineOptions options;
+  if (!ParseMachineOptions("evaluate", args, options)) return 2;
 
   sim::SimMachine machine(options.root);
-  machine.clock.Set(HostLocalTime());
-  machine.files.MapDrive(L'D', fs::absolute(options.medium));
-  machine.system.moduleFileName = kProgramPath;
-  if (const std::string problem = CatalogProblem(machine.files); !problem.empty()) {
-    Fail("medium " + options.medium.string() + " " + problem);
-    return 2;
-  }
   ScopedPlatform platform(machine.platform());  // the profile's ANSI text is read as the machine reads it
-  std::wstring error;
-  if (!sim::LoadMachineProfile(options.machine, machine, &error)) {
-    std::fprintf(stderr, "quorvel-sim evaluate: %s\n", ToUtf8(error).c_str());
-    return 2;
-  }
+  if (!SetUpMachine("evaluate", options, machine)) return 2;
 
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));

@@ -7,6 +7,7 @@
 
 #include "catalog_command.h"
 #include "evaluate_command.h"
+#include "install_command.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ void PrintUsage(FILE* out) {
       "usage: quorvel-sim catalog --medium DIR [--root DIR] [--model NAME] [--bits 32|64]\n"
       "                           [--lang HEX4] [--os WNT_x.y_EDITION]\n"
       "       quorvel-sim evaluate --medium DIR --machine FILE --root DIR [WORD...]\n"
+      "       quorvel-sim install --medium DIR --machine FILE --root DIR [--tick N,...] [--untick N,...]\n"
+      "                           [--answer-install yes|no] [--answer-reboot yes|no] [--max-restarts K]\n"
+      "                           [WORD...]\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
       "            that this machine would be offered, grouped by software catalog\n"
@@ -31,7 +35,17 @@ void PrintUsage(FILE* out) {
       "            docs/machine-profile.md): the window's construction and start-up, with the\n"
       "            logs under ROOT as on Windows; prints what the program learnt about the\n"
       "            machine and each catalog item as JSON. WORDs are the program's command-line\n"
-      "            words (ShowOS, ShowErrorMessage, ShowItemStatus, ShowItemVersionStatus)\n",
+      "            words (ShowOS, ShowErrorMessage, ShowItemStatus, ShowItemVersionStatus)\n"
+      "\n"
+      "  install   rehearse an installation on that machine: the program starts, the rows of the\n"
+      "            item numbers given are clicked in the SELECTALL view (--tick: exactly these\n"
+      "            end ticked; --untick: these are taken from the default selection), INSTALL is\n"
+      "            pressed and its question answered (default yes); the installation runs, and\n"
+      "            at each restart the machine keeps its disks and registry and the logon brings\n"
+      "            the program back, until a start ends without a restart or K restarts happened\n"
+      "            (default 20). The final restart question is answered by --answer-reboot\n"
+      "            (default no). Prints every start, the programs run and the machine's final\n"
+      "            state as JSON; one main log under ROOT for all the starts\n",
       out);
 }
 
@@ -45,6 +59,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
+  if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
   PrintUsage(stderr);
   return 2;

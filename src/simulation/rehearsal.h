@@ -1,0 +1,115 @@
+// A rehearsed installation on a simulated machine: the program is started as
+// a user would start it, the rows are ticked, INSTALL is pressed, the
+// questions are answered; when the program restarts the machine, the logon
+// brings it back and the next start goes on by itself, until a start ends
+// without a restart (or too many restarts happened).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_machine.h"
+#include "session/main_window_state.h"
+
+namespace quorvel::sim {
+
+struct RehearsalOptions {
+  // The words after the program's own path on its command line at the first start.
+  std::vector<std::wstring> programWords;
+  // Item numbers: with tick set, the SELECTALL view ends with exactly these
+  // ticked; untick removes these from the default selection.
+  std::optional<std::set<int>> tick;
+  std::set<int> untick;
+  bool answerInstall = true;  // the question before the installation starts
+  bool answerReboot = false;  // the restart question at the end
+  int maxRestarts = 20;
+  // What the machine runs at a logon after a restart (Run and RunOnce keys);
+  // nothing when empty. A start of the machine's program file during the
+  // logon is the next start of the program.
+  std::function<void(SimMachine&)> logon;
+};
+
+// How a row ended, from what it shows.
+enum class RowOutcome { Offered, Installed, Installing, Done, Failed, Reboot };
+const wchar_t* RowOutcomeWord(RowOutcome outcome);
+
+struct RehearsalRow {
+  int number = 0;
+  std::wstring title;
+  std::wstring version;
+  bool checked = false;
+  bool enabled = true;
+  std::wstring status;
+  RowOutcome outcome = RowOutcome::Offered;
+};
+
+struct RehearsalBox {
+  std::wstring text;
+  std::wstring answer;  // "yes", "no" or "ok"
+};
+
+enum class RunEnd { Restart, Quit, RestartLimit };
+const wchar_t* RunEndWord(RunEnd end);
+
+struct RehearsalRun {
+  bool resumed = false;
+  std::wstring waitingList;
+  uint32_t contFlag = 0;
+  std::wstring gate;  // "pass", or what the user was told when refused
+  std::vector<RehearsalRow> rows;
+  std::vector<RehearsalBox> messageBoxes;
+  RunEnd end = RunEnd::Quit;
+  // The resume key as the run left it, when it wrote one before restarting.
+  std::optional<std::wstring> restartList;
+  std::optional<uint32_t> rebootFlag;
+};
+
+struct RehearsalProgram {
+  std::optional<int> run;  // index into the runs; none when started at a logon
+  std::wstring path;
+  std::wstring commandLine;
+};
+
+// The machine after the last run: whether everything the installation
+// switched or placed for a restart is back to normal.
+struct RehearsalFinal {
+  bool omnirunKey = false;
+  std::optional<uint32_t> enableLUA;
+  std::optional<uint32_t> savedEnableLUA;
+  bool runValue = false;
+  bool pickupRunValue = false;
+  bool stubFile = false;
+  bool showDesktopFile = false;
+  std::vector<std::wstring> snapshots;
+};
+
+struct RehearsalReport {
+  std::vector<RehearsalRun> runs;
+  std::vector<RehearsalProgram> programs;
+  RehearsalFinal final;
+  // Item numbers of the options that no row of the first start shows.
+  std::vector<int> unknownItems;
+};
+
+// The whole rehearsal. The machine must be the process's platform, with the
+// medium mapped and its program file named (system.moduleFileName).
+RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& options);
+
+// One start of the program, as a new process: construction, start-up, (when
+// clicking) the user's clicks, then the window's message loop until the quit
+// message or a restart request. The gate and the resume values are read from
+// the start; end is Restart or Quit.
+RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& options,
+                              const std::vector<std::wstring>& arguments, bool click,
+                              std::vector<int>* unknownItems);
+
+// What a row's status says about it, with the window's interface texts.
+RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window);
+
+RehearsalFinal ReadFinalState(SimMachine& machine);
+
+}  // namespace quorvel::sim

@@ -1,0 +1,173 @@
+#include "install_command.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+
+#include "json_writer.h"
+#include "machine_options.h"
+#include "platform/sim/sim_machine.h"
+#include "simulation/logon.h"
+#include "simulation/rehearsal.h"
+#include "text/wide_text.h"
+
+namespace quorvel::sim_tool {
+namespace {
+
+constexpr char kCommand[] = "install";
+constexpr uint16_t kResumeStubResourceId = 133;
+
+// "3,5,12": positive item numbers, at least one.
+bool ParseItemNumbers(const std::string& value, std::set<int>& numbers) {
+  const std::wstring text = FromUtf8(value);
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(L',', start);
+    const size_t length = comma == std::wstring::npos ? std::wstring::npos : comma - start;
+    const std::wstring part = TrimWhite(text.substr(start, length));
+    if (part.empty() || part.find_first_not_of(L"0123456789") != std::wstring::npos || part.size() > 9) return false;
+    const int number = ParseDecimalInt(part);
+    if (number <= 0) return false;
+    numbers.insert(number);
+    if (comma == std::wstring::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool ParseYesNo(const std::string& value, bool& answer) {
+  if (value != "yes" && value != "no") return false;
+  answer = value == "yes";
+  return true;
+}
+
+bool ParseCount(const std::string& value, int& count) {
+  if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+  count = std::stoi(value);
+  return true;
+}
+
+bool ParseInstallOptions(const std::vector<std::string>& args, MachineOptions& machine,
+                         sim::RehearsalOptions& options) {
+  std::set<int> tick;
+  bool ticked = false;
+  bool unticked = false;
+  const std::map<std::string, OptionValue> own = {
+      {"--tick", [&](const std::string& v) {
+         ticked = true;
+         return ParseItemNumbers(v, tick);
+       }},
+      {"--untick", [&](const std::string& v) {
+         unticked = true;
+         return ParseItemNumbers(v, options.untick);
+       }},
+      {"--answer-install", [&](const std::string& v) { return ParseYesNo(v, options.answerInstall); }},
+      {"--answer-reboot", [&](const std::string& v) { return ParseYesNo(v, options.answerReboot); }},
+      {"--max-restarts", [&](const std::string& v) { return ParseCount(v, options.maxRestarts); }},
+  };
+  if (!ParseMachineOptions(kCommand, args, machine, own)) return false;
+  if (ticked && unticked) return FailOption(kCommand, "--tick and --untick cannot be used together");
+  if (ticked) options.tick = tick;
+  options.programWords = machine.programWords;
+  return true;
+}
+
+void WriteRows(JsonWriter& json, const std::vector<sim::RehearsalRow>& rows) {
+  json.BeginArray("rows");
+  for (const auto& row : rows) {
+    json.BeginObject();
+    json.Int("number", row.number);
+    json.String("title", row.title);
+    json.String("version", row.version);
+    json.Bool("checked", row.checked);
+    json.Bool("enabled", row.enabled);
+    json.String("status", row.status);
+    json.String("outcome", sim::RowOutcomeWord(row.outcome));
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteRun(JsonWriter& json, const sim::RehearsalRun& run) {
+  json.BeginObject();
+  json.Bool("resumed", run.resumed);
+  json.String("waitingList", run.waitingList);
+  json.Int("contFlag", run.contFlag);
+  json.String("gate", run.gate);
+  WriteRows(json, run.rows);
+  json.BeginArray("messageBoxes");
+  for (const auto& box : run.messageBoxes) {
+    json.BeginObject();
+    json.String("text", box.text);
+    json.String("answer", box.answer);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.String("end", sim::RunEndWord(run.end));
+  if (run.restartList) json.String("restartList", *run.restartList); else json.Null("restartList");
+  if (run.rebootFlag) json.Int("rebootFlag", *run.rebootFlag); else json.Null("rebootFlag");
+  json.EndObject();
+}
+
+void WriteNumber(JsonWriter& json, const char* key, const std::optional<uint32_t>& value) {
+  if (value) json.Int(key, *value); else json.Null(key);
+}
+
+void WriteFinal(JsonWriter& json, const sim::RehearsalFinal& final) {
+  json.BeginObject("final");
+  json.Bool("omnirunKey", final.omnirunKey);
+  WriteNumber(json, "enableLUA", final.enableLUA);
+  WriteNumber(json, "savedEnableLUA", final.savedEnableLUA);
+  json.Bool("runValue", final.runValue);
+  json.Bool("pickupRunValue", final.pickupRunValue);
+  json.Bool("stubFile", final.stubFile);
+  json.Bool("showDesktopFile", final.showDesktopFile);
+  json.BeginArray("snapshots");
+  for (const auto& path : final.snapshots) json.String(nullptr, path);
+  json.EndArray();
+  json.EndObject();
+}
+
+std::string ReportJson(const sim::RehearsalReport& report) {
+  JsonWriter json;
+  json.BeginObject();
+  json.BeginArray("runs");
+  for (const auto& run : report.runs) WriteRun(json, run);
+  json.EndArray();
+  json.BeginArray("programs");
+  for (const auto& program : report.programs) {
+    json.BeginObject();
+    if (program.run) json.Int("run", *program.run); else json.Null("run");
+    json.String("path", program.path);
+    json.String("commandLine", program.commandLine);
+    json.EndObject();
+  }
+  json.EndArray();
+  WriteFinal(json, report.final);
+  json.EndObject();
+  return json.Text();
+}
+
+}  // namespace
+
+int RunInstallCommand(const std::vector<std::string>& args) {
+  MachineOptions machineOptions;
+  sim::RehearsalOptions options;
+  if (!ParseInstallOptions(args, machineOptions, options)) return 2;
+
+  sim::SimMachine machine(machineOptions.root);
+  ScopedPlatform platform(machine.platform());
+  if (!SetUpMachine(kCommand, machineOptions, machine)) return 2;
+  // The program file carries the resume stub, which it writes out before a restart.
+  machine.resources.Set(L"EXE", kResumeStubResourceId, "MZ resume stub");
+  options.logon = [](sim::SimMachine& m) { sim::RunLogon(m); };
+
+  const sim::RehearsalReport report = sim::RunRehearsal(machine, options);
+  for (int number : report.unknownItems) {
+    std::fprintf(stderr, "quorvel-sim install: no row of the first start shows item %d; its tick was left alone\n",
+                 number);
+  }
+  std::printf("%s\n", ReportJson(report).c_str());
+  return 0;
+}
+
+}  // namespace quorvel::sim_tool
