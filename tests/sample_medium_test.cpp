@@ -35,14 +35,19 @@ TEST_F(SampleMediumTest, EveryCommandNamesItsProgramApartFromItsParametersAsTheW
     const std::wstring install = ReadCatalogValue(catalog.get(), section, L"Slient_Install_Cmd");
     const std::wstring uninstall = ReadCatalogValue(catalog.get(), section, L"Slient_Uninstall_Cmd");
     const PreparedCommands prepared = PrepareCommands(L"D:", install, uninstall);
-    const std::pair<std::wstring, std::wstring> lines[] = {{install, prepared.installLine},
-                                                           {uninstall, prepared.uninstallLine}};
-    for (const auto& [command, line] : lines) {
+    // An uninstaller of the system (Windows Installer) is run from the system,
+    // not from the medium.
+    const struct {
+      std::wstring command;
+      std::wstring line;
+      bool onMedium;
+    } lines[] = {{install, prepared.installLine, true}, {uninstall, prepared.uninstallLine, prepared.fUninstIfInCD}};
+    for (const auto& [command, line, onMedium] : lines) {
       if (command.empty()) continue;
       ++commands;
       const SplitCommand split = SplitCommandLine(line);
       const std::string what = ToUtf8(section + L": " + command);
-      EXPECT_TRUE(StartsWith(split.path, L"D:\\I386\\")) << what;
+      EXPECT_EQ(StartsWith(split.path, L"D:\\I386\\"), onMedium) << what;
       EXPECT_EQ(split.path.find(L' '), std::wstring::npos) << what;
       EXPECT_TRUE(EqualsNoCase(split.path.substr(split.path.size() - 4), L".exe") ||
                   EqualsNoCase(split.path.substr(split.path.size() - 4), L".msu"))
