@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "text/wide_text.h"
 
 namespace quorvel::medium {

@@ -13,8 +13,6 @@ namespace quorvel {
 namespace {
 
 constexpr wchar_t kSource[] = L"[RestartAndContinueLater] ";
-constexpr wchar_t kMachineRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr wchar_t kPickupRunValue[] = L"Omnirun";
 
 void Log(const std::wstring& text) { LogLine(kSource + text); }
 

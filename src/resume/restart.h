@@ -5,6 +5,11 @@
 
 namespace quorvel {
 
+// On Windows 2000 and XP the copy of Pickup.exe runs at logon from this value
+// of the machine's Run key.
+inline constexpr wchar_t kMachineRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kPickupRunValue[] = L"Omnirun";
+
 // Registers the logon hook for the running Windows, writes the resume key and
 // restarts the machine. False, doing nothing, when the restart list is empty:
 // the caller then ends the installation as a complete one.

@@ -11,12 +11,6 @@
 namespace quorvel {
 namespace {
 
-// The program is a 32-bit process: without a view flag the key lands in the
-// 32-bit view, which is where the resume stub looks for it as well.
-constexpr wchar_t kResumeKey[] = L"SOFTWARE\\Omnirun";
-constexpr wchar_t kWaitingListValue[] = L"InstallWaitingList";
-constexpr wchar_t kRebootFlagValue[] = L"RebootFlag";
-constexpr wchar_t kFullPathNameValue[] = L"FullPathName";
 constexpr wchar_t kWriter[] = L"[RestartAndContinueLater] ";
 constexpr wchar_t kReader[] = L"[GetContinueInstallList] ";
 

@@ -9,6 +9,14 @@
 
 namespace quorvel {
 
+// The resume key under HKEY_LOCAL_MACHINE and its values. The program is a
+// 32-bit process: without a view flag the key lands in the 32-bit view, which
+// is where the resume stub looks for it as well.
+inline constexpr wchar_t kResumeKey[] = L"SOFTWARE\\Omnirun";
+inline constexpr wchar_t kWaitingListValue[] = L"InstallWaitingList";
+inline constexpr wchar_t kRebootFlagValue[] = L"RebootFlag";
+inline constexpr wchar_t kFullPathNameValue[] = L"FullPathName";
+
 // The longest restart list the resume key carries, in characters. A catalog
 // bounds each item number to ten digits but not how many items it lists, so
 // the bound is the longest text value the registry keeps in its standard

@@ -1,6 +1,6 @@
 #include "simulation/medium_programs.h"
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "simulation/sim_hotfix_probe.h"
 #include "simulation/sim_program_log.h"
 #include "simulation/sim_resume_programs.h"

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resume/logon_hooks.h"
+#include "resume/restart.h"
+#include "resume/resume_state.h"
+#include "session/policy_switches.h"
 #include "text/wide_text.h"
 
 namespace quorvel::sim {
 namespace {
 
-constexpr wchar_t kResumeKey[] = L"SOFTWARE\\Omnirun";
-constexpr wchar_t kPolicyKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
-constexpr wchar_t kSavedUacKey[] = L"SOFTWARE\\Morvant\\InstallationWizard";
-constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr wchar_t kStubFile[] = L"C:\\Windows\\Temp\\VuDidIvi.exe";
-constexpr wchar_t kShowDesktopFile[] =
-    L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\MvDesktop.scf";
 
 // Where a key lies for the 32-bit program (0) or in the 64-bit view.
 std::wstring Where(const SimMachine& machine, RegRoot root, const std::wstring& key, uint32_t view = 0) {
@@ -39,13 +36,13 @@ bool ValueExists(const SimMachine& machine, RegRoot root, const std::wstring& pa
 std::optional<std::wstring> PendingWaitingList(const SimMachine& machine) {
   const auto text =
       machine.registry.GetString(RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kResumeKey),
-                                 L"InstallWaitingList");
+                                 kWaitingListValue);
   if (!text) return std::nullopt;
   return text->substr(0, text->find(L'\0'));
 }
 
 std::optional<uint32_t> PendingRebootFlag(const SimMachine& machine) {
-  return DwordAt(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kResumeKey), L"RebootFlag");
+  return DwordAt(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kResumeKey), kRebootFlagValue);
 }
 
 bool ResumeKeyExists(const SimMachine& machine) {
@@ -56,19 +53,19 @@ RehearsalFinal ReadFinalState(SimMachine& machine) {
   RehearsalFinal final;
   final.omnirunKey = ResumeKeyExists(machine);
   final.enableLUA = DwordAt(machine, RegRoot::LocalMachine,
-                            Where(machine, RegRoot::LocalMachine, kPolicyKey, kKeyWow64_64Key), L"EnableLUA");
+                            Where(machine, RegRoot::LocalMachine, kSystemPolicyKey, kKeyWow64_64Key), kEnableLua);
   final.savedEnableLUA = DwordAt(machine, RegRoot::CurrentUser,
-                                 Where(machine, RegRoot::CurrentUser, kSavedUacKey, kKeyWow64_64Key), L"EnableLUA");
+                                 Where(machine, RegRoot::CurrentUser, kSavedUacKey, kKeyWow64_64Key), kEnableLua);
   final.runValue = ValueExists(machine, RegRoot::CurrentUser,
-                               Where(machine, RegRoot::CurrentUser, kRunKey, kKeyWow64_64Key), L"VuDidIvi");
+                               Where(machine, RegRoot::CurrentUser, kUserRunKey, kKeyWow64_64Key), kStubRunValue);
   // The machine-wide value in either view: the program writes its own view,
   // an author may have put one into the other.
   final.pickupRunValue =
-      ValueExists(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kRunKey), L"Omnirun") ||
-      ValueExists(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kRunKey, kKeyWow64_64Key),
-                  L"Omnirun");
-  final.stubFile = machine.files.Exists(kStubFile);
-  final.showDesktopFile = machine.files.Exists(kShowDesktopFile);
+      ValueExists(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kMachineRunKey), kPickupRunValue) ||
+      ValueExists(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kMachineRunKey, kKeyWow64_64Key),
+                  kPickupRunValue);
+  final.stubFile = machine.files.Exists(kStubPath);
+  final.showDesktopFile = machine.files.Exists(kShowDesktopPath);
   for (const auto& capture : machine.screen.Captures()) {
     const bool listed =
         std::find(final.snapshots.begin(), final.snapshots.end(), capture.path) != final.snapshots.end();

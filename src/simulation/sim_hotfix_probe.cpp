@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "simulation/sim_program_log.h"
 #include "text/wide_text.h"
 

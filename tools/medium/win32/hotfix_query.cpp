@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "text/wide_text.h"
 
 namespace quorvel::medium {

@@ -8,7 +8,7 @@
 // update, where a wrong catalog entry shows.
 #include <windows.h>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "text/wide_text.h"
 #include "win32/hotfix_query.h"
 #include "win32/tool_support.h"

@@ -5,7 +5,7 @@
 // succeed.
 #include <windows.h>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "win32/tool_support.h"
 
 namespace quorvel::medium {

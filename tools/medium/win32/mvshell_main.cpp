@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "text/wide_text.h"
 #include "win32/tool_support.h"
 

@@ -5,7 +5,7 @@
 // with the rest of the line, waits for it and ends with its exit code.
 #include <windows.h>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "win32/tool_support.h"
 
 namespace quorvel::medium {

@@ -7,7 +7,7 @@
 // the settings of Pickup.ini beside it.
 #include <windows.h>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "stub/resume_start.h"
 #include "text/wide_text.h"
 #include "win32/tool_support.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 #include "text/wide_text.h"
 
 namespace quorvel::medium {

@@ -1,4 +1,4 @@
-#include "medium_command_line.h"
+#include "medium/medium_command_line.h"
 
 #include "text/wide_text.h"
 
