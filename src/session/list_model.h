@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace quorvel {
+#include "session/rgb.h"
 
-struct Rgb {
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
+namespace quorvel {
 
 inline constexpr int kListColumns = 3;  // name, version, status
 inline constexpr int kStatusColumn = 2;

@@ -13,6 +13,22 @@
 
 namespace quorvel {
 
+// The window's face: the skin picture and where the window stands on the screen.
+struct SkinLook {
+  std::wstring picture;  // BG.bmp of the variant's image folder
+  int width = 0;         // the skin's size is the window's size
+  int height = 0;
+  int left = 0;          // centred on the primary screen
+  int top = 0;
+};
+
+// The item list's own look, set once before its first fill.
+struct ListLook {
+  std::wstring backgroundPicture;  // tiled under the rows
+  int fontHeight = 0;              // of the rows' Arial bold font, in pixels
+  int statusMargin = 0;            // kept free right of the status column
+};
+
 struct MainWindowState {
   explicit MainWindowState(const DisplayVariant& v) : variant(&v) {}
 
@@ -42,6 +58,9 @@ struct MainWindowState {
   std::wstring m_sTextReboot;
   std::wstring m_sTextWrongType;
   std::wstring m_sTextCancelInstall;
+
+  // The Language.ini section of the user's interface language, such as "ENG".
+  std::wstring m_sLanguageTag;
 
   // Machine profile.
   std::wstring m_szOSVersion;       // such as WNT_6.1_PROFESSIONAL
@@ -76,7 +95,9 @@ struct MainWindowState {
 
   // The list and the other controls as the window shows them.
   ListModel m_listctrl;
+  ListLook m_listLook;
   WindowControls m_controls;
+  SkinLook m_skin;
   bool m_bAllDriverDisabled = false;       // the drivers tick shows its disabled picture, for good
   bool m_bAllApplicationDisabled = false;  // the same for the applications tick
 

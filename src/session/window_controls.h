@@ -5,7 +5,20 @@
 #include <map>
 #include <string>
 
+#include "session/rgb.h"
+
 namespace quorvel {
+
+// How a label or a button draws its text.
+struct TextLook {
+  std::wstring fontFamily;  // empty: no font was given, and no text is drawn
+  int fontPixels = 0;
+  bool bold = false;
+  bool hasColour = false;   // no colour was given: no text is drawn
+  Rgb colour;
+  int alignH = 0;           // 0 left, 1 centre, 2 right; any other value: left
+  int alignV = 0;           // 0 top, 1 centre, 2 bottom; any other value: top
+};
 
 struct ControlState {
   bool enabled = true;
@@ -16,6 +29,13 @@ struct ControlState {
   std::wstring pictureNormal;
   std::wstring pictureHover;
   std::wstring picturePressed;
+  TextLook look;
+  // A label's picture, stretched under its text; empty: the label draws only
+  // its text over the window's face.
+  std::wstring backgroundPicture;
+  // A button in check mode always shows its normal picture, pressed or not;
+  // a change of state is shown by giving it another normal picture.
+  bool checkMode = false;
 };
 
 struct ProgressState {
