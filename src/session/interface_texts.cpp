@@ -32,6 +32,10 @@ std::wstring InterfaceLanguageTag() {
   return LanguageTagFor(system.UserDefaultUILanguage().value_or(system.SystemDefaultLangID()));
 }
 
+std::wstring InterfaceFontFamily(const std::wstring& tag) {
+  return tag == L"CHT" ? L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4" : L"Arial";
+}
+
 std::wstring LanguageIniPath(const std::wstring& mediaRoot) { return mediaRoot + L"\\lib\\Language.ini"; }
 
 std::wstring ReadInterfaceText(const std::wstring& mediaRoot, const std::wstring& key) {

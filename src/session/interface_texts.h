@@ -20,6 +20,11 @@ std::wstring LanguageTagFor(uint16_t languageId);
 // default language where that function is missing.
 std::wstring InterfaceLanguageTag();
 
+// The font family of every text of the window and the splash: Arial, or the
+// Traditional Chinese interface font for "CHT" (the drawing falls back to the
+// generic sans-serif family where a system lacks it).
+std::wstring InterfaceFontFamily(const std::wstring& tag);
+
 // <media root>\lib\Language.ini
 std::wstring LanguageIniPath(const std::wstring& mediaRoot);
 
