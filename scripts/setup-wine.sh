@@ -68,7 +68,7 @@ qemu_is_recent() {
 }
 
 # --- packages ---------------------------------------------------------------
-packages=(wine wine32 wine64 xvfb xauth xdotool imagemagick)
+packages=(wine wine32 wine64 xvfb xauth xdotool imagemagick locales fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 need_update=0
@@ -104,6 +104,21 @@ if ! qemu_is_recent; then
   apt_get install -y -qq -t bookworm-backports qemu-user-static >/dev/null
   qemu_changed=1
   lap "installed qemu-user-static"
+fi
+
+# --- interface languages ------------------------------------------------------
+# Wine takes the user's interface language from the locale it runs in; the
+# window's tests start the program in German and Traditional Chinese too.
+for locale in de_DE.UTF-8 zh_TW.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}"; then
+    $SUDO sed -i "s/^# *\(${locale} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${locale} UTF-8" /etc/locale.gen || echo "${locale} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    need_locale_gen=1
+  fi
+done
+if [ "${need_locale_gen:-0}" -eq 1 ]; then
+  $SUDO locale-gen >/dev/null
+  lap "generated the German and Traditional Chinese locales"
 fi
 
 # --- 32-bit code through qemu -----------------------------------------------

@@ -6,6 +6,8 @@
 #include "log/log.h"
 #include "session/policy_switches.h"
 #include "session/window_messages.h"
+#include "session/control_ids.h"
+#include "shell/window_commands.h"
 #include "shell/window_events.h"
 #include "support/resume_fixture.h"
 
@@ -321,6 +323,45 @@ TEST_F(WindowEventsTest, TheEndOfARunRepeatsTheStartBannerAndLeavesABlankLine) {
       L"[ClearBe4Exit] Driver remove done!", L"[ClearBe4Exit] Delete all items done!",
       L"=======================Quorvel(2012/03/07 09:05:03)=======================", L""};
   EXPECT_EQ(NewLogLines(), expected);
+}
+
+TEST_F(WindowEventsTest, EscapeDuringAnInstallationEndsTheRunWithUacBackOn) {
+  StartInstalling();
+  OnDialogCancel(window());
+  EXPECT_EQ(EnableLua(), 1u);
+  EXPECT_FALSE(SavedEnableLua().has_value());
+  EXPECT_TRUE(machine_->view.Boxes().empty());
+}
+
+TEST_F(WindowEventsTest, TheWindowsDestructionIsOnRecordInBothLogs) {
+  const size_t before = Traces().size();
+  OnWindowDestroyed();
+  EXPECT_EQ(TracesSince(before), std::vector<std::wstring>{L"[Quorvel][Notify]WndProc -> WM_DESTROY\r\n"});
+  EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"Receive WM_DESTROY !!"});
+}
+
+TEST_F(WindowEventsTest, ButtonsStartTheirReactionsAndOtherIdentifiersNothing) {
+  EXPECT_TRUE(OnWindowCommand(window(), kIdcMinimize));
+  EXPECT_TRUE(window().m_bIsMinimized);
+  EXPECT_TRUE(OnWindowCommand(window(), kIdcCancel));
+  EXPECT_EQ(machine_->view.QuitCode(), 0);
+  for (const int id : {0, 1, 2, kIdcList, kIdcProgress, kIdcApName, 1015}) {
+    EXPECT_FALSE(OnWindowCommand(window(), id)) << id;
+  }
+}
+
+TEST_F(WindowEventsTest, TheDragBandIsTheTopThirtyOrFortyPixels) {
+  const struct {
+    int dpi;
+    int width;
+    int height;
+    int band;
+  } cases[] = {{96, 1280, 800, 30}, {120, 1280, 800, 30}, {96, 1366, 768, 40}, {144, 1024, 768, 40}};
+  for (const auto& c : cases) {
+    const MainWindowState state(ChooseDisplayVariant(c.dpi, c.dpi, c.width, c.height));
+    EXPECT_TRUE(IsInDragBand(state, c.band)) << c.dpi;
+    EXPECT_FALSE(IsInDragBand(state, c.band + 1)) << c.dpi;
+  }
 }
 
 }  // namespace

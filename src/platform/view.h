@@ -41,6 +41,8 @@ class View {
   virtual void RedrawControl(int /*controlId*/) {}
   virtual void RedrawListRow(int /*row*/) {}
   virtual void RedrawList() {}
+  // Copies the skin to the window again and repaints every control over it.
+  virtual void RedrawSkin() {}
   // Shows the window minimised; repaints it at once.
   virtual void ShowMinimized() {}
   virtual void UpdateNow() {}

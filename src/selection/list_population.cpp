@@ -7,11 +7,22 @@
 #include "probe/driver_status.h"
 #include "probe/suitability.h"
 #include "selection/selection_rules.h"
+#include "selection/skin_picture.h"
 #include "session/interface_texts.h"
 
 namespace quorvel {
 
+namespace {
+
+// Pixels kept free right of the status column, per display variant 1 to 5.
+constexpr int kStatusMargin[] = {30, 25, 26, 21, 22};
+
+}  // namespace
+
 void InitListCtrl(MainWindowState& window) {
+  window.m_listLook.backgroundPicture = SkinPicture(window, L"list_BG.bmp");
+  window.m_listLook.fontHeight = window.variant->windowWidth > 734 ? 48 : 35;
+  window.m_listLook.statusMargin = kStatusMargin[window.variant->number - 1];
   window.m_listctrl.columnCount = kListColumns;
   window.m_listctrl.emptyText = ReadInterfaceText(window.m_szMediaRoot, L"NOITEMS");
   Sys().view->InitListCtrl(window.variant->number);

@@ -187,9 +187,13 @@ void UpdateCatalogButtons(MainWindowState& window) {
     const std::wstring stem = kPictureStems[k];
     const std::wstring pressed = SkinPicture(window, (stem + L"_press.bmp").c_str());
     ControlState& button = window.m_controls[id];
+    // The chosen catalog's caption stands out in white on its pressed picture.
+    button.look.hasColour = true;
     if (window.sListMode == FormatW(L"Item%d", k + 2)) {
+      button.look.colour = {255, 255, 255};
       button.pictureNormal = button.pictureHover = button.picturePressed = pressed;
     } else {
+      button.look.colour = {55, 55, 55};
       button.pictureNormal = SkinPicture(window, (stem + L"_normal.bmp").c_str());
       button.pictureHover = SkinPicture(window, (stem + L"_hover.bmp").c_str());
       button.picturePressed = pressed;

@@ -61,6 +61,7 @@ void OnBnClickedBtnOption(MainWindowState& window) {
   }
   SetAllPictures(window, kIdcOption, SkinPicture(window, window.m_bIsCatalogShown ? L"arrow-1.bmp" : L"arrow-2.bmp"));
   Sys().view->RedrawControl(kIdcOption);
+  Sys().view->RedrawSkin();
   OnViewButton(window, kIdcApplication);
 }
 

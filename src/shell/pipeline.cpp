@@ -12,6 +12,7 @@
 #include "probe/suitability.h"
 #include "selection/list_population.h"
 #include "session/interface_texts.h"
+#include "shell/interface_look.h"
 #include "shell/needing_path.h"
 #include "text/wide_text.h"
 
@@ -30,9 +31,11 @@ void StepDoneApart(const wchar_t* line) {
   StepDone(line);
 }
 
-// The text half (message texts) is read here; the window draws the rest.
+// The words and pictures are decided here; the window draws them.
 void InitUI(MainWindowState& window) {
   LoadMessageTexts(window);
+  ApplyInterfaceTexts(window);
+  ApplySkinPictures(window, Sys().system->Screen());
   Sys().view->InitUI(window.variant->number);
 }
 

@@ -91,3 +91,14 @@ void OnTimer(MainWindowState& window, uint32_t timerId) {
 }
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+void OnDialogCancel(MainWindowState&) { SetUAC(true); }
+
+void OnWindowDestroyed() {
+  DebugTrace(0, L"WM_DESTROY", L"WndProc", true);
+  LogLine(L"Receive WM_DESTROY !!");
+}
+
+}  // namespace quorvel

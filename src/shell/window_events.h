@@ -21,6 +21,12 @@ void OnTimer(MainWindowState& window, uint32_t timerId);
 // WM_POWERBROADCAST; the answer is always true (a suspend is granted).
 bool OnPowerBroadcast(MainWindowState& window, uint32_t wParam);
 
+// Escape or Alt+F4: the window's run ends at once, without a question, but
+// UAC must not stay off behind it.
+void OnDialogCancel(MainWindowState& window);
+// The window is being destroyed: on record in both logs.
+void OnWindowDestroyed();
+
 // Before exit: the driver tool's " /delete" and the records freed.
 void ClearBe4Exit(MainWindowState& window);
 // What the window's destructor does: ClearBe4Exit, the start banner again and
