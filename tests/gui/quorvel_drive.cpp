@@ -1,0 +1,242 @@
+// Drives Quorvel.exe's window from outside, as a user would, for the tests of
+// the window under Wine: waits for windows, reads controls and the item list
+// (across processes, by the list view's own messages), clicks buttons and
+// ticks, reads and answers message boxes. One action per run; what it reads
+// goes to standard output as UTF-8, one line per item.
+//
+//   quorvel_drive wait CLASS SECONDS       the window's screen rectangle once it is visible
+//   quorvel_drive gone CLASS SECONDS       exit 0 once no such window exists
+//   quorvel_drive control CLASS ID         x y width height (client coordinates), visible, enabled
+//   quorvel_drive text CLASS ID            the control's text
+//   quorvel_drive click CLASS ID           presses a button (posted: a question it opens does not block)
+//   quorvel_drive rows CLASS               one line per list row: tick, then the three cells, tab-separated
+//   quorvel_drive tick CLASS ROW           clicks the row's check box
+//   quorvel_drive box SECONDS              the text of the program's message box once one is open
+//   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr int kListId = 1025;
+
+void PrintLine(const std::wstring& text) {
+  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                          nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr,
+                        nullptr);
+  std::printf("%s\n", utf8.c_str());
+  std::fflush(stdout);
+}
+
+HWND WaitForWindow(const wchar_t* windowClass, double seconds) {
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  do {
+    HWND window = ::FindWindowW(windowClass, nullptr);
+    if (window != nullptr && ::IsWindowVisible(window)) return window;
+    ::Sleep(100);
+  } while (static_cast<int>(until - ::GetTickCount()) > 0);
+  return nullptr;
+}
+
+HWND MainWindow(const wchar_t* windowClass) { return ::FindWindowW(windowClass, nullptr); }
+
+std::wstring TextOf(HWND window) {
+  wchar_t buffer[4096] = {};
+  ::GetWindowTextW(window, buffer, 4096);
+  return buffer;
+}
+
+BOOL CALLBACK IsMessageBox(HWND window, LPARAM result) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (std::wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF) != nullptr) {
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A message box of the program: a dialog of the standard class with the
+// box's text control.
+HWND FindMessageBox() {
+  HWND found = nullptr;
+  ::EnumWindows(IsMessageBox, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND WaitForMessageBox(double seconds) {
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  do {
+    if (HWND box = FindMessageBox()) return box;
+    ::Sleep(100);
+  } while (static_cast<int>(until - ::GetTickCount()) > 0);
+  return nullptr;
+}
+
+// Memory in the program's process for the list view's replies.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND window, size_t size) : size_(size) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_ != nullptr) {
+      address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+  }
+  ~RemoteBuffer() {
+    if (address_ != nullptr) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_ != nullptr) ::CloseHandle(process_);
+  }
+  bool Ok() const { return address_ != nullptr; }
+  void* Address() const { return address_; }
+  bool Write(const void* data, size_t size, size_t offset = 0) {
+    return ::WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, nullptr) != FALSE;
+  }
+  bool Read(void* data, size_t size, size_t offset = 0) {
+    return ::ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, nullptr) != FALSE;
+  }
+
+ private:
+  size_t size_;
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+};
+
+std::wstring CellText(HWND list, RemoteBuffer& buffer, int row, int column) {
+  constexpr int kChars = 1024;
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.cchTextMax = kChars;
+  item.pszText = reinterpret_cast<LPWSTR>(static_cast<char*>(buffer.Address()) + sizeof(LVITEMW));
+  buffer.Write(&item, sizeof(item));
+  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
+  wchar_t text[kChars] = {};
+  buffer.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(LVITEMW));
+  return text;
+}
+
+int Rows(const wchar_t* windowClass) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  if (list == nullptr) return 2;
+  RemoteBuffer buffer(list, sizeof(LVITEMW) + 1024 * sizeof(wchar_t));
+  if (!buffer.Ok()) return 2;
+  const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    const auto state = ::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+    const bool ticked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    std::wstring line = ticked ? L"x" : L"-";
+    for (int column = 0; column < 3; ++column) line += L"\t" + CellText(list, buffer, row, column);
+    PrintLine(line);
+  }
+  return 0;
+}
+
+// A click on the row's check box, where the list view draws it: at the left
+// end of the row, centred on its height.
+int Tick(const wchar_t* windowClass, int row) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  if (list == nullptr) return 2;
+  RemoteBuffer buffer(list, sizeof(RECT));
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  buffer.Write(&bounds, sizeof(bounds));
+  if (!::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()))) {
+    return 2;
+  }
+  buffer.Read(&bounds, sizeof(bounds));
+  RemoteBuffer stateBox(list, sizeof(RECT));
+  RECT icon{LVIR_ICON, 0, 0, 0};
+  stateBox.Write(&icon, sizeof(icon));
+  ::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(stateBox.Address()));
+  stateBox.Read(&icon, sizeof(icon));
+  // The check box lies left of the icon area (or at the row's start).
+  const int x = icon.left > bounds.left + 4 ? (bounds.left + icon.left) / 2 : bounds.left + 8;
+  const int y = (bounds.top + bounds.bottom) / 2;
+  ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  return 0;
+}
+
+int Control(const wchar_t* windowClass, int id) {
+  HWND window = MainWindow(windowClass);
+  HWND control = ::GetDlgItem(window, id);
+  if (control == nullptr) return 2;
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  wchar_t line[128];
+  std::swprintf(line, 128, L"%ld %ld %ld %ld %ls %ls", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top, ::IsWindowVisible(control) ? L"visible" : L"hidden",
+                ::IsWindowEnabled(control) ? L"enabled" : L"disabled");
+  PrintLine(line);
+  return 0;
+}
+
+int Answer(double seconds, const std::wstring& button) {
+  HWND box = WaitForMessageBox(seconds);
+  if (box == nullptr) return 1;
+  const int id = button == L"yes" ? IDYES : button == L"no" ? IDNO : IDOK;
+  HWND target = ::GetDlgItem(box, id);
+  if (target == nullptr) return 2;
+  PrintLine(TextOf(::GetDlgItem(box, 0xFFFF)));
+  ::PostMessageW(target, BM_CLICK, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    PrintLine(L"usage: quorvel_drive wait|gone|control|text|click|rows|tick|box|answer ...");
+    return 2;
+  }
+  const std::wstring action = argv[1];
+  if (action == L"wait") {
+    HWND window = WaitForWindow(argv[2], argc > 3 ? _wtof(argv[3]) : 30);
+    if (window == nullptr) return 1;
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    wchar_t line[96];
+    std::swprintf(line, 96, L"%ld %ld %ld %ld", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    PrintLine(line);
+    return 0;
+  }
+  if (action == L"gone") {
+    const DWORD until = ::GetTickCount() + static_cast<DWORD>((argc > 3 ? _wtof(argv[3]) : 30) * 1000);
+    while (::FindWindowW(argv[2], nullptr) != nullptr) {
+      if (static_cast<int>(until - ::GetTickCount()) <= 0) return 1;
+      ::Sleep(100);
+    }
+    return 0;
+  }
+  if (action == L"control" && argc > 3) return Control(argv[2], _wtoi(argv[3]));
+  if (action == L"text" && argc > 3) {
+    HWND control = ::GetDlgItem(MainWindow(argv[2]), _wtoi(argv[3]));
+    if (control == nullptr) return 2;
+    PrintLine(TextOf(control));
+    return 0;
+  }
+  if (action == L"click" && argc > 3) {
+    HWND control = ::GetDlgItem(MainWindow(argv[2]), _wtoi(argv[3]));
+    if (control == nullptr) return 2;
+    ::PostMessageW(control, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (action == L"rows") return Rows(argv[2]);
+  if (action == L"tick" && argc > 3) return Tick(argv[2], _wtoi(argv[3]));
+  if (action == L"box") {
+    HWND box = WaitForMessageBox(_wtof(argv[2]));
+    if (box == nullptr) return 1;
+    PrintLine(TextOf(::GetDlgItem(box, 0xFFFF)));
+    return 0;
+  }
+  if (action == L"answer" && argc > 3) return Answer(_wtof(argv[2]), argv[3]);
+  PrintLine(L"unknown action");
+  return 2;
+}
