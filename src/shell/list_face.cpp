@@ -46,6 +46,11 @@ bool SetRowCheck(ListModel& list, int row, bool checked) {
   return true;
 }
 
+CheckBoxColours CheckBoxColoursFor(bool enabled) {
+  if (enabled) return {{90, 90, 90}, {255, 255, 255}, {40, 40, 40}};
+  return {{160, 160, 160}, {220, 220, 220}, {150, 150, 150}};
+}
+
 PixelRect ProgressFrameRect(const PixelRect& statusCell) {
   const int inset = statusCell.Height() >= 8 ? 2 : 0;
   return {statusCell.left + inset, statusCell.top + inset, statusCell.right - inset, statusCell.bottom - inset};

@@ -35,12 +35,22 @@ bool ClickRowCheckBox(ListModel& list, int row, const PixelRect& rowRect, int x,
 // state): taken only for an enabled row. Returns whether the model changed.
 bool SetRowCheck(ListModel& list, int row, bool checked);
 
+// The check box's colours: a disabled row's box is greyed, so that the user
+// sees its tick cannot be changed.
+struct CheckBoxColours {
+  Rgb border;
+  Rgb fill;
+  Rgb tick;
+};
+CheckBoxColours CheckBoxColoursFor(bool enabled);
+
 // The in-cell progress bar: its frame inside the status cell, and the part of
 // it filled for the percentage (clamped to 0..100).
 PixelRect ProgressFrameRect(const PixelRect& statusCell);
 PixelRect ProgressFillRect(const PixelRect& frame, int percent);
 inline constexpr Rgb kProgressBarColour{116, 211, 255};
 inline constexpr Rgb kProgressTroughColour{255, 255, 255};
+inline constexpr Rgb kProgressBorderColour{150, 150, 150};
 
 // The overall progress bar: the filled part of its inner rectangle for a
 // position within [lower, upper]; an empty range fills nothing.
