@@ -19,12 +19,6 @@ void CXButton::Attach(HWND button) {
   SetWindowSubclass(button_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void CXButton::SetPictures(const std::wstring& normal, const std::wstring& hover, const std::wstring& pressed) {
-  normal_ = normal;
-  hover_ = hover;
-  pressed_ = pressed;
-}
-
 void CXButton::SetCaption(const std::wstring& caption) {
   caption_ = caption;
   if (button_ != nullptr) SetWindowTextW(button_, caption_.c_str());
@@ -40,11 +34,11 @@ std::wstring CXButton::PicturePath(bool pressed) const {
   moment.ticked = ticked_;
   moment.pressed = pressed;
   moment.hovering = hovering_;
-  moment.hasHoverPicture = !hover_.empty();
+  moment.hasHoverPicture = !pictures_.hover.empty();
   switch (ChooseButtonPicture(moment)) {
-    case ButtonPicture::Normal: return normal_;
-    case ButtonPicture::Hover: return hover_;
-    case ButtonPicture::Pressed: return pressed_;
+    case ButtonPicture::Normal: return pictures_.normal;
+    case ButtonPicture::Hover: return pictures_.hover;
+    case ButtonPicture::Pressed: return pictures_.pressed;
     case ButtonPicture::None: break;
   }
   return {};

@@ -15,6 +15,12 @@
 
 namespace quorvel::controls {
 
+struct ButtonPictures {
+  std::wstring normal;
+  std::wstring hover;
+  std::wstring pressed;
+};
+
 class CXButton {
  public:
   CXButton() = default;
@@ -26,7 +32,8 @@ class CXButton {
   void Attach(HWND button);
   HWND Handle() const { return button_; }
 
-  void SetPictures(const std::wstring& normal, const std::wstring& hover, const std::wstring& pressed);
+  void SetPictures(const ButtonPictures& pictures) { pictures_ = pictures; }
+  const ButtonPictures& Pictures() const { return pictures_; }
   void SetCaption(const std::wstring& caption);
   void SetLook(const TextLook& look);
   void SetCheckMode(bool checkMode);
@@ -48,9 +55,7 @@ class CXButton {
 
   GdiplusSession gdiplus_;
   HWND button_ = nullptr;
-  std::wstring normal_;
-  std::wstring hover_;
-  std::wstring pressed_;
+  ButtonPictures pictures_;
   std::wstring caption_;
   TextLook look_;
   bool checkMode_ = false;
