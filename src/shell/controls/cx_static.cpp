@@ -41,7 +41,15 @@ void CXStatic::Paint(HDC dc, const RECT& area) const {
   const auto height = static_cast<Gdiplus::REAL>(area.bottom - area.top);
   const Gdiplus::RectF whole(static_cast<Gdiplus::REAL>(area.left), static_cast<Gdiplus::REAL>(area.top), width,
                              height);
-  if (picture_) graphics.DrawImage(picture_.get(), whole);
+  if (picture_) {
+    // Tiling the picture's edge pixels outward keeps the stretched edges from
+    // fading into what lies beyond the picture.
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    const Gdiplus::Rect target(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    graphics.DrawImage(picture_.get(), target, 0, 0, static_cast<INT>(picture_->GetWidth()),
+                       static_cast<INT>(picture_->GetHeight()), Gdiplus::UnitPixel, &edges);
+  }
   SetBkMode(dc, TRANSPARENT);
   DrawLookText(graphics, text_, look_, look_.bold, whole, LabelAlignment(look_.alignH), LabelAlignment(look_.alignV));
 }

@@ -82,7 +82,6 @@ INT_PTR CALLBACK SplashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 void RunSplash(HINSTANCE instance, const DisplayVariant& variant, const std::wstring& mediaRoot) {
   Splash splash;
   splash.look = ComputeSplashLook(variant, mediaRoot, Sys().system->Screen());
-  if (Latch().CloseRequested()) return;  // the pipeline has already ended
   DialogBoxParamW(instance, MAKEINTRESOURCEW(variant.splashTemplate), nullptr, SplashProc,
                   reinterpret_cast<LPARAM>(&splash));
 }
