@@ -71,6 +71,12 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case UM_CALL_IN_WINDOW:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return Answer(window, message, 0);
+    case DM_GETDEFID:
+      // An owner-drawn button is no longer a default push button to the
+      // dialog manager; Enter still means INSTALL. The window never sets its
+      // default button by message: DM_SETDEFID shares its number with
+      // UM_INTERNAL.
+      return Answer(window, message, MAKELRESULT(kIdcInstall, DC_HASDEFID));
     case UM_INTERNAL:
       OnInternalMessage(run->state, static_cast<uint32_t>(wParam));
       return Answer(window, message, 1);

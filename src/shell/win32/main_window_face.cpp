@@ -88,9 +88,6 @@ void MainWindowFace::Attach(HWND dialog, MainWindowState& state) {
         break;
     }
   }
-  // An owner-drawn button is no longer a default push button to the dialog
-  // manager; Enter still means INSTALL.
-  SendMessageW(dialog, DM_SETDEFID, kIdcInstall, 0);
 }
 
 void MainWindowFace::ApplyInitUI() {

@@ -327,7 +327,6 @@ TEST(MainWindowFaceWindowTest, TheFaceShapesTheWindowAndPlacesAndFillsItsControl
   EXPECT_STREQ(text, L"Morvant Installation Wizard");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kIdcCancel)));
   EXPECT_EQ(SendDlgItemMessageW(dialog, kIdcProgress, PBM_GETPOS, 0, 0), 1);
-  EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), kIdcInstall);
 
   // The skin's first erase copies the face; later ones leave the window alone.
   Canvas first(734, 584, kPaper);
