@@ -40,9 +40,15 @@ class Canvas {
   Colour At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
   void Set(int x, int y, Colour c) { pixels_[static_cast<size_t>(y) * width_ + x] = c; }
 
+  // How much of a shape the painter may take for granted, to spare it the
+  // 16 samples of pixels far from the shape's edge.
+  struct Hints {
+    bool convex = false;  // a pixel whose four corners are in (or out) is in (or out) whole
+    Box hole;             // no pixel wholly inside it is covered
+  };
   // Blends `paint` over the pixels that `shape` covers within `bounds`; the
   // gradient runs over `gradient`'s height.
-  void Fill(const Shape& shape, const Box& bounds, const Paint& paint, const Box& gradient);
+  void Fill(const Shape& shape, const Box& bounds, const Paint& paint, const Box& gradient, const Hints& hints);
   // Copies another canvas with its top-left corner at (x, y), clipped.
   void Draw(const Canvas& picture, int x, int y);
 

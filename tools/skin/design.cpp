@@ -277,13 +277,16 @@ bool Painter::Step(const std::string& step, std::string& error) {
   const auto paint = PaintOf(args.count("colour") ? args["colour"] : "#000000", args["opacity"], error);
   if (!paint) return false;
   const double radius = Length(args["radius"], 0);
+  const Canvas::Hints convex{true, {}};
   if (what == "fill" || what == "box") {
-    canvas_.Fill(RoundRect(*box, radius), *box, *paint, *box);
+    canvas_.Fill(RoundRect(*box, radius), *box, *paint, *box, convex);
   } else if (what == "frame") {
     const double width = Length(args["width"], 1);
     const Box inner{box->left + width, box->top + width, box->right - width, box->bottom - width};
-    canvas_.Fill(Difference(RoundRect(*box, radius), RoundRect(inner, std::max(0.0, radius - width))), *box, *paint,
-                 *box);
+    // The inner box, drawn in by its corners' radius, holds none of the frame.
+    const double corner = std::max(0.0, radius - width);
+    const Box hole{inner.left + corner, inner.top + corner, inner.right - corner, inner.bottom - corner};
+    canvas_.Fill(Difference(RoundRect(*box, radius), RoundRect(inner, corner)), *box, *paint, *box, {false, hole});
   } else if (what == "shadow") {
     // Soft edges: rings of growing boxes, each adding a little darkness.
     const double spread = Length(args["spread"], 6);
@@ -293,12 +296,12 @@ bool Painter::Step(const std::string& step, std::string& error) {
       const Box ring{box->left - g, box->top - g, box->right + g, box->bottom + g};
       Paint soft = *paint;
       soft.opacity = paint->opacity / rings * 1.6 * (1.0 - double(i - 1) / rings);
-      canvas_.Fill(RoundRect(ring, radius + g), ring, soft, ring);
+      canvas_.Fill(RoundRect(ring, radius + g), ring, soft, ring, convex);
     }
   } else if (what == "circle") {
     const double r = std::min(box->Width(), box->Height()) / 2;
     const Point c{(box->left + box->right) / 2, (box->top + box->bottom) / 2};
-    canvas_.Fill(Circle(c, r), *box, *paint, *box);
+    canvas_.Fill(Circle(c, r), *box, *paint, *box, convex);
   } else if (what == "glyph") {
     const auto weight = Number(args.count("weight") ? args["weight"] : "0.1");
     const auto shape = weight ? Glyph(args["name"], *box, *weight) : std::nullopt;
@@ -306,7 +309,7 @@ bool Painter::Step(const std::string& step, std::string& error) {
       error = "no glyph '" + args["name"] + "' or a bad weight";
       return false;
     }
-    canvas_.Fill(*shape, *box, *paint, *box);
+    canvas_.Fill(*shape, *box, *paint, *box, {});
   } else {
     error = "no drawing step '" + what + "'";
     return false;
