@@ -43,9 +43,9 @@ bool WriteBmp(const std::filesystem::path& path, const Canvas& canvas) {
   Put32(out, 14, kInfoHeader);
   Put32(out, 18, static_cast<uint32_t>(canvas.Width()));
   Put32(out, 22, static_cast<uint32_t>(canvas.Height()));  // positive: bottom-up rows
-  Put16(out, 26, 1);                                         // planes
-  Put16(out, 28, 24);                                        // bits per pixel
-  Put32(out, 30, 0);                                         // BI_RGB, uncompressed
+  Put16(out, 26, 1);                                       // planes
+  Put16(out, 28, 24);                                      // bits per pixel
+  Put32(out, 30, 0);                                       // BI_RGB, uncompressed
   Put32(out, 34, static_cast<uint32_t>(image));
   Put32(out, 38, 3780);  // 96 dots per inch, in pixels per metre
   Put32(out, 42, 3780);

@@ -16,8 +16,7 @@ Colour Mix(Colour a, Colour b, double t) {
 Canvas::Canvas(int width, int height, Colour background)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, background) {}
 
-void Canvas::Fill(const Shape& shape, const Box& bounds, const Paint& paint, const Box& gradient,
-                  const Hints& hints) {
+void Canvas::Fill(const Shape& shape, const Box& bounds, const Paint& paint, const Box& gradient, const Hints& hints) {
   const int x0 = std::max(0, static_cast<int>(std::floor(bounds.left)));
   const int y0 = std::max(0, static_cast<int>(std::floor(bounds.top)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(bounds.right)));

@@ -60,9 +60,9 @@ std::optional<Colour> HexColour(const std::string& text) {
   for (size_t i = 1; i < 7; ++i) {
     const char c = text[i];
     const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                                   : -1;
+                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                  : -1;
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<unsigned>(digit);
   }
@@ -181,13 +181,15 @@ std::optional<double> Painter::Value(const std::string& expression) const {
       const auto box = id ? ControlBox(static_cast<int>(*id)) : std::nullopt;
       if (!box || dot == std::string::npos) return std::nullopt;
       const std::string edge = term.substr(dot + 1);
-      if (edge == "left") value = box->left;
-      else if (edge == "right") value = box->right;
-      else if (edge == "top") value = box->top;
-      else if (edge == "bottom") value = box->bottom;
-      else if (edge == "cx") value = (box->left + box->right) / 2;
-      else if (edge == "cy") value = (box->top + box->bottom) / 2;
-      else return std::nullopt;
+      const std::map<std::string, double> edges = {{"left", box->left},
+                                                   {"right", box->right},
+                                                   {"top", box->top},
+                                                   {"bottom", box->bottom},
+                                                   {"cx", (box->left + box->right) / 2},
+                                                   {"cy", (box->top + box->bottom) / 2}};
+      const auto named = edges.find(edge);
+      if (named == edges.end()) return std::nullopt;
+      value = named->second;
     } else {
       const auto number = Number(term);
       if (!number) return std::nullopt;
@@ -225,8 +227,8 @@ std::optional<Box> Painter::Area(std::map<std::string, std::string>& args, std::
   }
   const double grow = Length(args["grow"], 0);
   box = {box.left - grow, box.top - grow, box.right + grow, box.bottom + grow};
-  for (const auto& [key, edge] : {std::pair{"left", &Box::left}, {"top", &Box::top}, {"right", &Box::right},
-                                  {"bottom", &Box::bottom}}) {
+  for (const auto& [key, edge] :
+       {std::pair{"left", &Box::left}, {"top", &Box::top}, {"right", &Box::right}, {"bottom", &Box::bottom}}) {
     if (!args.count(key)) continue;
     const auto value = Value(args[key]);
     if (!value) {

@@ -24,8 +24,7 @@ struct Frame {
 
 Shape Multimedia(const Frame& f) {
   // A play sign inside a circle.
-  return Union({Ring(f.P(0.5, 0.5), f.L(0.42), f.stroke),
-                Polygon({f.P(0.41, 0.31), f.P(0.41, 0.69), f.P(0.71, 0.5)})});
+  return Union({Ring(f.P(0.5, 0.5), f.L(0.42), f.stroke), Polygon({f.P(0.41, 0.31), f.P(0.41, 0.69), f.P(0.71, 0.5)})});
 }
 
 Shape SystemTools(const Frame& f) {
@@ -61,9 +60,10 @@ Shape Backup(const Frame& f) {
   const double r = f.L(0.36);
   const Point end{c.x - r, c.y};  // the arc ends on the left, and its head points down
   const double head = f.L(0.16);
-  return Union({Arc(c, r, f.stroke, 180, 495),
-                Polygon({{end.x - head, end.y - head * 0.2}, {end.x + head, end.y - head * 0.2}, {end.x, end.y + head}}),
-                Polyline({f.P(0.52, 0.33), f.P(0.52, 0.53), f.P(0.66, 0.62)}, f.stroke * 0.9)});
+  return Union(
+      {Arc(c, r, f.stroke, 180, 495),
+       Polygon({{end.x - head, end.y - head * 0.2}, {end.x + head, end.y - head * 0.2}, {end.x, end.y + head}}),
+       Polyline({f.P(0.52, 0.33), f.P(0.52, 0.53), f.P(0.66, 0.62)}, f.stroke * 0.9)});
 }
 
 Shape Security(const Frame& f) {
@@ -117,10 +117,18 @@ Shape Dot(const Frame& f) { return Circle(f.P(0.5, 0.5), f.L(0.5)); }
 
 std::optional<Shape> Glyph(const std::string& name, const Box& box, double weight) {
   static const std::map<std::string, std::function<Shape(const Frame&)>> kGlyphs = {
-      {"multimedia", Multimedia}, {"system-tools", SystemTools}, {"network", Network},
-      {"backup", Backup},         {"security", Security},        {"office", Office},
-      {"close", Close},           {"minimise", Minimise},        {"tick", Tick},
-      {"chevron-up", ChevronUp},  {"chevron-down", ChevronDown}, {"disc", Disc},
+      {"multimedia", Multimedia},
+      {"system-tools", SystemTools},
+      {"network", Network},
+      {"backup", Backup},
+      {"security", Security},
+      {"office", Office},
+      {"close", Close},
+      {"minimise", Minimise},
+      {"tick", Tick},
+      {"chevron-up", ChevronUp},
+      {"chevron-down", ChevronDown},
+      {"disc", Disc},
       {"dot", Dot},
   };
   const auto found = kGlyphs.find(name);

@@ -16,13 +16,27 @@ struct Placed {
   bool stretch;  // labels stretch their picture; buttons draw it at its size
 };
 constexpr Placed kPlaced[] = {
-    {1000, "button_normal.bmp", false}, {1001, "button_hover.bmp", false},   {1002, "cancel_normal.bmp", false},
-    {1030, "mini_normal.bmp", false},   {1003, "select_all_click.bmp", false}, {1004, "dirver_normal.bmp", false},
-    {1005, "AP_normal.bmp", false},     {1006, "check_box_click.bmp", false}, {1007, "check_box_normal.bmp", false},
-    {1008, "arrow-1.bmp", false},       {1009, "Mult_press.bmp", false},      {1010, "System_tool_hover.bmp", false},
-    {1011, "net_normal.bmp", false},    {1012, "Backup_normal.bmp", false},   {1013, "safety_normal.bmp", false},
-    {1014, "Word_normal.bmp", false},   {1025, "list_BG.bmp", true},          {1020, "BG2.bmp", true},
-    {1021, "BG2.bmp", true},            {1023, "BG3.bmp", true},              {1024, "BG3.bmp", true},
+    {1000, "button_normal.bmp", false},
+    {1001, "button_hover.bmp", false},
+    {1002, "cancel_normal.bmp", false},
+    {1030, "mini_normal.bmp", false},
+    {1003, "select_all_click.bmp", false},
+    {1004, "dirver_normal.bmp", false},
+    {1005, "AP_normal.bmp", false},
+    {1006, "check_box_click.bmp", false},
+    {1007, "check_box_normal.bmp", false},
+    {1008, "arrow-1.bmp", false},
+    {1009, "Mult_press.bmp", false},
+    {1010, "System_tool_hover.bmp", false},
+    {1011, "net_normal.bmp", false},
+    {1012, "Backup_normal.bmp", false},
+    {1013, "safety_normal.bmp", false},
+    {1014, "Word_normal.bmp", false},
+    {1025, "list_BG.bmp", true},
+    {1020, "BG2.bmp", true},
+    {1021, "BG2.bmp", true},
+    {1023, "BG3.bmp", true},
+    {1024, "BG3.bmp", true},
 };
 
 const DisplayVariant& Variant(int number) {
@@ -35,7 +49,8 @@ const DisplayVariant& Variant(int number) {
 Canvas Stretched(const Canvas& picture, int width, int height) {
   Canvas out(width, height, {});
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) out.Set(x, y, picture.At(x * picture.Width() / width, y * picture.Height() / height));
+    for (int x = 0; x < width; ++x)
+      out.Set(x, y, picture.At(x * picture.Width() / width, y * picture.Height() / height));
   }
   return out;
 }

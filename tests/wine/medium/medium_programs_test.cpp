@@ -175,7 +175,8 @@ TEST_F(MediumProgramsTest, DiscCheckEndsWithOneExactlyWhenTheSystemListsAnOptica
   ASSERT_TRUE(RunToEnd(BuiltMedium() + L"I386\\DVD\\HasDrive.exe", L"", &exitCode));
   EXPECT_EQ(exitCode, optical ? 1u : 0u);
   const auto log = LogBodies(ToolLog(L"HasDrive"));
-  EXPECT_TRUE(AnyLineContains(log, optical ? L"[HasDrive]\toptical drive " : L"[HasDrive]\tno optical drive: exit code 0"));
+  EXPECT_TRUE(AnyLineContains(log, optical ? L"[HasDrive]\toptical drive "
+                                            : L"[HasDrive]\tno optical drive: exit code 0"));
 }
 
 // Updates recorded the ways Kbprobe looks for them, removed again afterwards.
