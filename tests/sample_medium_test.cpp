@@ -2,7 +2,9 @@
 // and the hotfix language table beside the hotfix installers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 
 #include "catalog/value_rule.h"
 #include "engine/command_preparation.h"
@@ -75,6 +77,55 @@ TEST_F(SampleMediumTest, HotfixLanguageTableNamesTheEnglishFileAndUsesTheLookedU
     const std::wstring code = GetProfileValue(table.get(), L"Language", key, L"", 32);
     EXPECT_EQ(code.size(), 3u) << ToUtf8(key) << "=" << ToUtf8(code);
   }
+}
+
+// Six catalog captions in twelve languages: where the window shows a caption
+// on two lines (CATALOG_1 in JPN and RUS, CATALOG_4 in GER, RUS, SPA and POR)
+// its text holds the two lines joined by "/"; anywhere else a "/" would show
+// as it stands, so only the Japanese CATALOG_1, which the large window shows
+// on one line, may hold one, and then it must read well as one line too.
+TEST_F(SampleMediumTest, CatalogCaptionsHoldTwoLinesExactlyWhereTheWindowSplitsThem) {
+  const auto texts = LoadIniFile(L"D:\\Lib\\Language.ini");
+  ASSERT_NE(texts, nullptr);
+  const struct {
+    const wchar_t* key;
+    std::vector<std::wstring> splitIn;
+  } captions[] = {{L"CATALOG_1", {L"JPN", L"RUS"}}, {L"CATALOG_2", {}}, {L"CATALOG_3", {}},
+                  {L"CATALOG_4", {L"GER", L"RUS", L"SPA", L"POR"}}, {L"CATALOG_5", {}}, {L"CATALOG_6", {}}};
+  for (const wchar_t* tag : {L"ARA", L"CHT", L"GER", L"ENG", L"FRN", L"ITN", L"JPN", L"KOR", L"RUS", L"CHS", L"POR",
+                             L"SPA"}) {
+    for (const auto& caption : captions) {
+      const std::wstring value = GetProfileValue(texts.get(), tag, caption.key, L"", 65535);
+      const std::string what = ToUtf8(std::wstring(tag) + L" " + caption.key + L"=" + value);
+      const bool split =
+          std::find(caption.splitIn.begin(), caption.splitIn.end(), std::wstring(tag)) != caption.splitIn.end();
+      const size_t slash = value.find(L'/');
+      EXPECT_FALSE(value.empty()) << what;
+      if (split) {
+        ASSERT_NE(slash, std::wstring::npos) << what;
+        EXPECT_GT(slash, 0u) << what;
+        EXPECT_LT(slash + 1, value.size()) << what;
+        EXPECT_EQ(value.find(L'/', slash + 1), std::wstring::npos) << what;
+      } else {
+        EXPECT_EQ(slash, std::wstring::npos) << what;
+      }
+    }
+  }
+}
+
+// The count's word follows the number: one word for 0 and 1, another from 2
+// on, and both must be there in every language.
+TEST_F(SampleMediumTest, EveryLanguageHasBothWordsForTheSelectedCount) {
+  const auto texts = LoadIniFile(L"D:\\Lib\\Language.ini");
+  ASSERT_NE(texts, nullptr);
+  for (const wchar_t* tag : {L"ARA", L"CHT", L"GER", L"ENG", L"FRN", L"ITN", L"JPN", L"KOR", L"RUS", L"CHS", L"POR",
+                             L"SPA"}) {
+    EXPECT_FALSE(GetProfileValue(texts.get(), tag, L"SELECT3", L"", 65535).empty()) << ToUtf8(tag);
+    EXPECT_FALSE(GetProfileValue(texts.get(), tag, L"SELECT3S", L"", 65535).empty()) << ToUtf8(tag);
+  }
+  EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3", L"", 65535), L"item");
+  EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3S", L"", 65535), L"items");
+  EXPECT_EQ(GetProfileValue(texts.get(), L"GER", L"SELECT3S", L"", 65535), L"Elemente");
 }
 
 }  // namespace

@@ -160,6 +160,25 @@ TEST_F(MediumProgramsTest, DriverHookSucceedsForBothVerbsAsTheInstallerCallsIt) 
   }
 }
 
+// The DVD player's check program, run as the installer runs a check program
+// (no arguments): 1 when the computer has an optical drive, so the item is
+// listed, 0 when it has none, so the item is hidden; the log says which.
+TEST_F(MediumProgramsTest, DiscCheckEndsWithOneExactlyWhenTheSystemListsAnOpticalDrive) {
+  bool optical = false;
+  const DWORD drives = ::GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
+    if ((drives & (1u << i)) != 0 && ::GetDriveTypeW(root) == DRIVE_CDROM) optical = true;
+  }
+  ASSERT_TRUE(DeleteIfPresent(ToolLog(L"HasDrive")));
+  DWORD exitCode = 0xFFFF;
+  ASSERT_TRUE(RunToEnd(BuiltMedium() + L"I386\\DVD\\HasDrive.exe", L"", &exitCode));
+  EXPECT_EQ(exitCode, optical ? 1u : 0u);
+  const auto log = LogBodies(ToolLog(L"HasDrive"));
+  EXPECT_TRUE(AnyLineContains(log, optical ? L"[HasDrive]\toptical drive "
+                                            : L"[HasDrive]\tno optical drive: exit code 0"));
+}
+
 // Updates recorded the ways Kbprobe looks for them, removed again afterwards.
 class KbprobeTest : public MediumProgramsTest {
  protected:
