@@ -58,9 +58,6 @@ mkdir -p "$(dirname "$reg_file")"
       MorvantRecovery KB2533623 KB2686509; do
     echo "[-$uninstall\\$key]"
   done
-  packages='HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages'
-  echo "[-$packages\\Package_for_KB2533623~31bf3856ad364e35~amd64~~6.1.1.0]"
-  echo "[-$packages\\Package_for_KB2686509~31bf3856ad364e35~amd64~~6.1.1.0]"
   echo
   echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System]'
   echo '"EnableLUA"=dword:00000001'
@@ -81,6 +78,15 @@ mkdir -p "$(dirname "$reg_file")"
 } | sed 's/$/\r/' > "$reg_file"
 run regedit /S 'C:\windows\temp\quorvel-machine.reg'
 rm -f "$reg_file"
+# regedit here is a 32-bit program: what Windows keeps in the 64-bit view (the
+# updates' servicing packages, and UAC's switch, which Windows shares between
+# the views) is written with reg's /reg:64. A key that is not there is fine.
+packages='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages'
+for kb in KB2533623 KB2686509; do
+  run reg delete "$packages\Package_for_${kb}~31bf3856ad364e35~amd64~~6.1.1.0" /reg:64 /f > /dev/null 2>&1 || true
+done
+run reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System' /v EnableLUA /t REG_DWORD /d 1 \
+  /reg:64 /f > /dev/null
 
 # The devices, in the order of the rehearsal profile: chipset (same driver as
 # the medium's), audio, LAN, fingerprint (older drivers), card reader and

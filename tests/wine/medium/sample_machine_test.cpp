@@ -147,6 +147,11 @@ TEST_F(SampleMachineTest, TheProgramsProbingSeesAServedMachineThatNeedsTheSample
   EXPECT_EQ(Item(5).GetVersionList()->m_nStatus, VER_COMPARE_ERROR);
   EXPECT_TRUE(Item(6).GetIsInstalledOnMachine());
   EXPECT_FALSE(Item(15).GetIsInstalledOnMachine());
+  // The medium's own probe finds the update missing (the program asks it from
+  // beside itself, which this test is not).
+  DWORD exitCode = 0xFFFFFFFF;
+  ASSERT_TRUE(RunToEnd(MediaRoot() + L"\\I386\\Kbprobe.exe", L" /check 2533623", &exitCode));
+  EXPECT_EQ(exitCode, 0u);
 }
 
 TEST_F(SampleMachineTest, EachSampleInstallerStartedAsTheWorkerStartsItInstallsWhatItsItemVerifies) {
