@@ -10,6 +10,7 @@
 #include "engine/command_preparation.h"
 #include "ini/ini_cache.h"
 #include "ini/profile.h"
+#include "medium/sample_setup.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 
@@ -126,6 +127,118 @@ TEST_F(SampleMediumTest, EveryLanguageHasBothWordsForTheSelectedCount) {
   EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3", L"", 65535), L"item");
   EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3S", L"", 65535), L"items");
   EXPECT_EQ(GetProfileValue(texts.get(), L"GER", L"SELECT3S", L"", 65535), L"Elemente");
+// The medium's programs are built: the sample installer is put beside every
+// INI file of I386 with a [Setup] section (X.exe beside X.ini). A program the
+// catalog runs without such a file would be missing from the built medium.
+struct MediumProgram {
+  int item;
+  std::wstring key;   // the catalog key that names it
+  std::wstring path;  // D:\I386\...\X.exe
+  bool uninstall;     // run with the item's uninstall parameters
+};
+
+class SampleInstallersTest : public SampleMediumTest {
+ protected:
+  SampleInstallersTest() : catalog_(LoadIniFile(L"D:\\Lib\\Omnirun.ini")) {}
+
+  std::wstring Value(int item, const wchar_t* key) {
+    return ReadCatalogValue(catalog_.get(), FormatW(L"Item_%d", item), key);
+  }
+
+  std::vector<MediumProgram> Programs() {
+    std::vector<MediumProgram> programs;
+    if (catalog_ == nullptr) {
+      ADD_FAILURE() << "D:\\Lib\\Omnirun.ini cannot be read";
+      return programs;
+    }
+    for (int n : catalog_->ItemSectionNumbers()) {
+      const PreparedCommands prepared = PrepareCommands(L"D:", Value(n, L"Slient_Install_Cmd"),
+                                                        Value(n, L"Slient_Uninstall_Cmd"));
+      if (!Value(n, L"Slient_Install_Cmd").empty()) {
+        programs.push_back({n, L"Slient_Install_Cmd", SplitCommandLine(prepared.installLine).path, false});
+      }
+      if (!Value(n, L"Slient_Uninstall_Cmd").empty() && prepared.fUninstIfInCD) {
+        programs.push_back({n, L"Slient_Uninstall_Cmd", SplitCommandLine(prepared.uninstallLine).path, true});
+      }
+      // The optical-drive check (MoreCheckIfRun) is a program of its own,
+      // built into the medium; the other checks are sample installer copies.
+      for (const wchar_t* key : {L"PreCheck", L"PostCheck"}) {
+        if (!Value(n, key).empty()) programs.push_back({n, key, L"D:" + Value(n, key), false});
+      }
+    }
+    return programs;
+  }
+
+  // The [Setup] section of the INI file beside the program; error set when
+  // there is none.
+  medium::SampleSetup SetupOf(const std::wstring& program) {
+    const std::wstring ini = program.substr(0, program.size() - 4) + L".ini";
+    const auto document = LoadIniFile(ini);
+    if (document == nullptr || document->KeyNames(L"Setup").empty()) {
+      medium::SampleSetup missing;
+      missing.error = L"no " + ini + L" with a [Setup] section";
+      return missing;
+    }
+    return medium::ReadSampleSetup(
+        [&](const wchar_t* key) { return TrimWhite(GetProfileValue(document.get(), L"Setup", key, L"", 1024)); });
+  }
+
+  std::shared_ptr<const IniDocument> catalog_;
+};
+
+TEST_F(SampleInstallersTest, EveryProgramTheCatalogRunsFromTheMediumHasAnInstallerFileThatSaysWhatItDoes) {
+  const std::vector<MediumProgram> programs = Programs();
+  EXPECT_GE(programs.size(), 20u);
+  for (const MediumProgram& program : programs) {
+    const std::string what = ToUtf8(FormatW(L"Item_%d %ls: %ls", program.item, program.key.c_str(), program.path.c_str()));
+    EXPECT_TRUE(EqualsNoCase(program.path.substr(program.path.size() - 4), L".exe")) << what;
+    EXPECT_EQ(SetupOf(program.path).error, L"") << what;
+  }
+}
+
+// What each installer puts in place is what the catalog verifies afterwards:
+// the driver values of one of the item's hardware IDs, the application's
+// version where its Version_Path points, the hotfix the item probes for. The
+// Bluetooth package is the one meant to fail: it is for another adapter.
+TEST_F(SampleInstallersTest, EachInstallerInstallsExactlyWhatItsItemVerifies) {
+  const int meantToFail = 14;
+  int checked = 0;
+  for (const MediumProgram& program : Programs()) {
+    if (program.key != L"Slient_Install_Cmd") continue;
+    const int n = program.item;
+    const std::string what = ToUtf8(FormatW(L"Item_%d: %ls", n, program.path.c_str()));
+    const medium::SampleSetup setup = SetupOf(program.path);
+    ASSERT_EQ(setup.error, L"") << what;
+    const std::wstring type = Value(n, L"Type");
+    ++checked;
+    if (type == L"DRIVER") {
+      ASSERT_EQ(setup.kind, medium::SetupKind::kDriver) << what;
+      bool installsAnEntry = false;
+      for (int k = 1; k <= ParseDecimalInt(Value(n, L"HW_ID_Quantity")); ++k) {
+        installsAnEntry |= EqualsNoCase(setup.hardwareId, Value(n, FormatW(L"HW_ID_%d", k).c_str())) &&
+                           setup.version == Value(n, FormatW(L"Version_%d", k).c_str()) &&
+                           setup.driverDate == Value(n, FormatW(L"Date_%d", k).c_str());
+      }
+      EXPECT_EQ(installsAnEntry, n != meantToFail) << what;
+    } else if (type == L"HOTFIX") {
+      ASSERT_EQ(setup.kind, medium::SetupKind::kHotfix) << what;
+      EXPECT_EQ(FormatW(L"%u", setup.update), Value(n, L"Version_Path")) << what;
+    } else {
+      ASSERT_EQ(setup.kind, medium::SetupKind::kApplication) << what;
+      EXPECT_EQ(setup.version, Value(n, L"Version")) << what;
+      std::wstring path = Value(n, L"Version_Path");
+      while (StartsWith(path, L"\\")) path.erase(0, 1);
+      const std::wstring uninstallEntry = std::wstring(medium::kUninstallRoot) + L"\\" + setup.uninstallKey + L"\\";
+      const std::wstring versionValue = setup.versionKey + L"\\" + setup.versionName;
+      // A path ending in a backslash names a key whose DisplayVersion is read.
+      const bool displayVersionOfKey =
+          EqualsNoCase(path, setup.versionKey + L"\\") && setup.versionName == L"DisplayVersion";
+      const bool found = path.back() == L'\\' ? EqualsNoCase(path, uninstallEntry) || displayVersionOfKey
+                                                : EqualsNoCase(path, versionValue);
+      EXPECT_TRUE(found) << what << " writes nothing at " << ToUtf8(path);
+    }
+  }
+  EXPECT_GE(checked, 15);
 }
 
 }  // namespace

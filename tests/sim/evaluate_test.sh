@@ -13,6 +13,8 @@ fail() { echo "evaluate_test: $*" >&2; exit 1; }
 cp -r "$src/media" "$work/medium"
 mkdir -p "$work/medium/I386"
 printf 'MZ' > "$work/medium/I386/MvInsDrv.exe"
+# The sample installers, built beside the INI files that say what they do.
+grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
 
 "$sim" evaluate --medium "$work/medium" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/root" \
   ShowItemVersionStatus > "$work/out.json" || fail "evaluate failed"

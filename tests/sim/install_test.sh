@@ -34,12 +34,14 @@ for tag in tags:
 EOF
 
 # The medium with its own programs where the build's medium has them (the
-# simulated machine runs them by their names, not their contents).
+# simulated machine runs them by their names, not their contents): the tools,
+# and the sample installer beside each INI file that says what it does.
 cp -r "$src/media" "$work/medium"
 for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe \
     Lib/Pickup.exe Lib/Pickup.ini; do
   printf 'MZ' > "$work/medium/$program"
 done
+grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
 
 "$sim" install --medium "$work/medium" --machine "$src/docs/profiles/m540-rehearsal-win7-x64.ini" \
   --root "$work/win7" > "$work/win7.json" || fail "install on Windows 7 failed"

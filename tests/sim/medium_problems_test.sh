@@ -26,6 +26,7 @@ fresh_medium() {
   cp -r "$src/media" "$work/medium"
   mkdir -p "$work/medium/I386"
   printf 'MZ' > "$work/medium/I386/MvInsDrv.exe"
+  grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
   printf 'MZ' > "$work/medium/I386/Kbprobe.exe"
 }
 

@@ -6,6 +6,10 @@
 //   quorvel-devices remove INSTANCE_ID
 //   quorvel-devices remove-hwid ID                    every ROOT device whose first ID it is
 //   quorvel-devices list                              instance, IDs, driver key, values
+//   quorvel-devices set [--name ENUMERATOR] --device "ID|DriverVersion|DriverDate|ProviderName"...
+//                       exactly one ROOT device per first hardware ID, with
+//                       exactly the given values (an empty field: no value);
+//                       running it again changes nothing
 //
 // Example: quorvel-devices add --hwid "PCI\VEN_8086&DEV_1C10"
 //            --value DriverVersion=9.2.0.1030 --value DriverDate=6-10-2011
@@ -29,7 +33,8 @@ int Usage(const std::wstring& problem) {
   std::fwprintf(stderr,
                 L"quorvel-devices: %ls\nusage: quorvel-devices add --hwid ID [--hwid ID]... [--name ENUMERATOR] "
                 L"[--value NAME=TEXT]...\n       quorvel-devices remove INSTANCE_ID\n"
-                L"       quorvel-devices remove-hwid ID\n       quorvel-devices list\n",
+                L"       quorvel-devices remove-hwid ID\n       quorvel-devices list\n"
+                L"       quorvel-devices set [--name ENUMERATOR] --device \"ID|VERSION|DATE|PROVIDER\"...\n",
                 problem.c_str());
   return 2;
 }
@@ -72,12 +77,57 @@ int Add(const std::vector<std::wstring>& args) {
   return 0;
 }
 
+std::vector<std::wstring> SplitFields(const std::wstring& text) {
+  std::vector<std::wstring> fields;
+  size_t start = 0;
+  for (size_t bar; (bar = text.find(L'|', start)) != std::wstring::npos; start = bar + 1) {
+    fields.push_back(text.substr(start, bar - start));
+  }
+  fields.push_back(text.substr(start));
+  return fields;
+}
+
+int Set(const std::vector<std::wstring>& args) {
+  std::wstring name = L"QUORVEL_TEST";
+  std::vector<std::vector<std::wstring>> devices;
+  for (size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return Usage(L"no text after " + args[i]);
+    if (args[i] == L"--name") {
+      name = args[i + 1];
+    } else if (args[i] == L"--device") {
+      std::vector<std::wstring> fields = SplitFields(args[i + 1]);
+      if (fields.size() > 4 || fields[0].empty()) return Usage(L"a device is ID|VERSION|DATE|PROVIDER, not " + args[i + 1]);
+      fields.resize(4);
+      devices.push_back(std::move(fields));
+    } else {
+      return Usage(L"unknown option " + args[i]);
+    }
+  }
+  if (devices.empty()) return Usage(L"set needs at least one --device");
+  for (const std::vector<std::wstring>& fields : devices) {
+    std::vector<DriverValue> values;
+    const wchar_t* names[] = {L"DriverVersion", L"DriverDate", L"ProviderName"};
+    for (size_t k = 0; k < 3; ++k) {
+      if (!fields[k + 1].empty()) values.push_back({names[k], fields[k + 1]});
+    }
+    DeviceRecord record;
+    std::wstring error;
+    if (!quorvel::winetools::EnsureRootDevice(name, fields[0], values, &record, &error)) {
+      std::fwprintf(stderr, L"quorvel-devices: %ls: %ls\n", fields[0].c_str(), error.c_str());
+      return 1;
+    }
+    Print(Describe(record));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.empty()) return Usage(L"no command");
   if (args[0] == L"add") return Add(args);
+  if (args[0] == L"set") return Set(args);
   if (args[0] == L"remove" && args.size() == 2) {
     std::wstring error;
     if (quorvel::winetools::RemoveDevice(args[1], &error)) return 0;

@@ -128,6 +128,61 @@ bool CreateRootDevice(const std::wstring& enumeratorName, const std::vector<std:
   return true;
 }
 
+bool EnsureRootDevice(const std::wstring& enumeratorName, const std::wstring& hardwareId,
+                      const std::vector<DriverValue>& driverValues, DeviceRecord* result, std::wstring* error) {
+  std::vector<std::wstring> same;
+  for (const DeviceRecord& record : PresentDevices()) {
+    if (!record.hardwareIds.empty() && ::_wcsicmp(record.hardwareIds.front().c_str(), hardwareId.c_str()) == 0 &&
+        ::_wcsnicmp(record.instanceId.c_str(), L"ROOT\\", 5) == 0) {
+      same.push_back(record.instanceId);
+    }
+  }
+  if (same.empty()) return CreateRootDevice(enumeratorName, {hardwareId}, driverValues, result, error);
+  for (size_t i = 1; i < same.size(); ++i) {
+    if (!RemoveDevice(same[i], error)) return false;
+  }
+  DeviceSet set(::SetupDiCreateDeviceInfoList(nullptr, nullptr));
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof(device);
+  if (!set.Valid() || !::SetupDiOpenDeviceInfoW(set.Get(), same.front().c_str(), nullptr, 0, &device)) {
+    *error = Failure(L"SetupDiOpenDeviceInfo");
+    return false;
+  }
+  HKEY key = ::SetupDiOpenDevRegKey(set.Get(), &device, DICS_FLAG_GLOBAL, 0, DIREG_DRV, KEY_QUERY_VALUE | KEY_SET_VALUE);
+  if (key == INVALID_HANDLE_VALUE) {
+    key = ::SetupDiCreateDevRegKeyW(set.Get(), &device, DICS_FLAG_GLOBAL, 0, DIREG_DRV, nullptr, nullptr);
+  }
+  if (key == INVALID_HANDLE_VALUE) {
+    *error = Failure(L"SetupDiCreateDevRegKey(DIREG_DRV)");
+    return false;
+  }
+  bool ok = true;
+  for (const wchar_t* name : {L"DriverVersion", L"DriverDate", L"ProviderName"}) {
+    const DriverValue* given = nullptr;
+    for (const DriverValue& value : driverValues) {
+      if (value.name == name) given = &value;
+    }
+    if (given == nullptr) {
+      ::RegDeleteValueW(key, name);
+      continue;
+    }
+    const LSTATUS status = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(given->text.c_str()),
+                                            static_cast<DWORD>((given->text.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS) {
+      ::SetLastError(static_cast<DWORD>(status));
+      *error = Failure(L"RegSetValueEx in the driver key");
+      ok = false;
+    }
+  }
+  ::RegCloseKey(key);
+  if (!ok) return false;
+  result->instanceId = same.front();
+  result->hardwareIds = {hardwareId};
+  result->driverValues.clear();
+  ReadDriverValues(set.Get(), &device, result);
+  return true;
+}
+
 bool RemoveDevice(const std::wstring& instanceId, std::wstring* error) {
   DeviceSet set(::SetupDiCreateDeviceInfoList(nullptr, nullptr));
   if (!set.Valid()) {

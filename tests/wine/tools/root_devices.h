@@ -27,6 +27,14 @@ struct DeviceRecord {
 bool CreateRootDevice(const std::wstring& enumeratorName, const std::vector<std::wstring>& hardwareIds,
                       const std::vector<DriverValue>& driverValues, DeviceRecord* created, std::wstring* error);
 
+// Makes the prefix have exactly one ROOT device whose first hardware ID is
+// this one (any case), with exactly these of DriverVersion, DriverDate and
+// ProviderName in its driver key: creates it when missing, removes the
+// others, writes the given values and deletes the rest. Running it again
+// changes nothing, so a machine can be prepared over and over.
+bool EnsureRootDevice(const std::wstring& enumeratorName, const std::wstring& hardwareId,
+                      const std::vector<DriverValue>& driverValues, DeviceRecord* result, std::wstring* error);
+
 // Removes the device with this instance ID (and its driver key).
 bool RemoveDevice(const std::wstring& instanceId, std::wstring* error);
 

@@ -59,5 +59,31 @@ TEST_F(RootDevicesTest, RemovingByHardwareIdTakesEveryDeviceWithThatFirstId) {
   EXPECT_EQ(Find(present, second.instanceId), nullptr);
 }
 
+TEST_F(RootDevicesTest, EnsuringADeviceLeavesExactlyOneWithExactlyTheGivenValuesHoweverOftenItRuns) {
+  DeviceRecord first;
+  DeviceRecord second;
+  std::wstring error;
+  // Two devices with the ID, one with a value the machine must lose.
+  ASSERT_TRUE(CreateRootDevice(L"QUORVEL_TEST", {kFirstId}, {{L"ProviderName", L"Stale"}}, &first, &error));
+  ASSERT_TRUE(CreateRootDevice(L"QUORVEL_TEST", {kFirstId}, {}, &second, &error));
+  const std::vector<DriverValue> wanted = {{L"DriverVersion", L"6.0.1.6300"}, {L"DriverDate", L"5-20-2011"}};
+
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    DeviceRecord ensured;
+    ASSERT_TRUE(EnsureRootDevice(L"QUORVEL_TEST", kFirstId, wanted, &ensured, &error))
+        << std::string(error.begin(), error.end());
+    std::vector<DeviceRecord> same;
+    for (const DeviceRecord& device : PresentDevices()) {
+      if (!device.hardwareIds.empty() && device.hardwareIds.front() == kFirstId) same.push_back(device);
+    }
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0].instanceId, first.instanceId);
+    ASSERT_EQ(same[0].driverValues.size(), 2u);
+    EXPECT_EQ(same[0].driverValues[0].text, L"6.0.1.6300");
+    EXPECT_EQ(same[0].driverValues[1].text, L"5-20-2011");
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::winetools

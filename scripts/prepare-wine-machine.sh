@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix look like a Morvant M-540 that the sample medium serves,
+# so that the medium offers something real there: the board name, the
+# notebook's devices (ROOT-enumerated, with the sample medium's hardware IDs
+# and older drivers), UAC on, and older versions of two sample applications.
+# It mirrors the machine of docs/profiles/m540-rehearsal-win7-x64.ini, except
+# that the Windows 7 update KB2533623 is not installed yet.
+#
+# Usage: scripts/prepare-wine-machine.sh PREFIX [MODEL]
+#   PREFIX  the prefix to prepare; when it does not exist it is first copied
+#           from the set-up prefix (QUORVEL_WINEPREFIX, or build/wine-prefix)
+#   MODEL   the baseboard model (default M-540)
+#
+# Running it again gives the same machine: whatever the sample installers put
+# there (applications, driver values, the update) is taken away first, and the
+# devices are set, not added. Needs the Windows tree (scripts/build.sh windows)
+# for tests/wine/tools' quorvel-devices.exe.
+#
+# Wine takes the board name from /sys/class/dmi, which a prefix cannot hold:
+# the model is written to PREFIX/quorvel-board-name, and scripts/wine-run.sh
+# runs every program of such a prefix with tests/wine/tools/with-board-name.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${1:?usage: prepare-wine-machine.sh PREFIX [MODEL]}
+model=${2:-M-540}
+devices_tool=$root/build/windows/tests/wine/tools/quorvel-devices.exe
+[ -f "$devices_tool" ] || { echo "prepare-wine-machine: no $devices_tool (scripts/build.sh windows)" >&2; exit 2; }
+
+if [ ! -d "$prefix" ]; then
+  source_prefix=${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}
+  [ -f "$source_prefix/system.reg" ] || { echo "prepare-wine-machine: no set-up prefix $source_prefix" >&2; exit 2; }
+  mkdir -p "$(dirname "$prefix")"
+  cp -a "$source_prefix" "$prefix"
+fi
+prefix=$(cd "$prefix" && pwd)
+export QUORVEL_WINEPREFIX=$prefix WINEPREFIX=$prefix
+# The steps below need no board name.
+rm -f "$prefix/quorvel-board-name"
+run() { "$root/scripts/wine-run.sh" "$@" </dev/null; }
+
+# The applications: every trace of the sample installers goes, then the older
+# Power Manager and Touchpad Utility are installed as their installers leave
+# them. A 32-bit program's view of HKLM\SOFTWARE is Wow6432Node.
+uninstall='HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+power_guid='{6C1F0B4E-3A7D-4C2B-9F5E-1D2A3B4C5D6E}'
+touchpad_guid='{2D4E6F80-1A3B-4C5D-8E9F-0A1B2C3D4E5F}'
+for folder in "Program Files" "Program Files (x86)"; do rm -rf "$prefix/drive_c/$folder/Morvant"; done
+power_folder="$prefix/drive_c/Program Files (x86)/Morvant/Power Manager"
+mkdir -p "$power_folder"
+printf 'Morvant Power Manager 2.0.0\r\n' > "$power_folder/PowerManager.exe"
+reg_file="$prefix/drive_c/windows/temp/quorvel-machine.reg"
+mkdir -p "$(dirname "$reg_file")"
+{
+  echo 'Windows Registry Editor Version 5.00'
+  echo
+  echo '[-HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Morvant]'
+  for key in "$power_guid" "$touchpad_guid" MorvantCameraStudio MorvantDVDPlayer MorvantBDPlayer MorvantHotkey \
+      MorvantRecovery KB2533623 KB2686509; do
+    echo "[-$uninstall\\$key]"
+  done
+  echo
+  echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System]'
+  echo '"EnableLUA"=dword:00000001'
+  echo
+  echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Morvant]'
+  echo '"PowerManager"="2.0.0"'
+  echo
+  echo "[$uninstall\\$power_guid]"
+  echo '"DisplayName"="Morvant Power Manager"'
+  echo '"DisplayVersion"="2.0.0"'
+  echo '"Publisher"="Morvant"'
+  echo '"InstallLocation"="C:\\Program Files (x86)\\Morvant\\Power Manager"'
+  echo
+  echo "[$uninstall\\$touchpad_guid]"
+  echo '"DisplayName"="Morvant Touchpad Utility"'
+  echo '"DisplayVersion"="3.1.0"'
+  echo '"Publisher"="Morvant"'
+} | sed 's/$/\r/' > "$reg_file"
+run regedit /S 'C:\windows\temp\quorvel-machine.reg'
+rm -f "$reg_file"
+# regedit here is a 32-bit program: what Windows keeps in the 64-bit view (the
+# updates' servicing packages, and UAC's switch, which Windows shares between
+# the views) is written with reg's /reg:64. A key that is not there is fine.
+packages='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\Packages'
+for kb in KB2533623 KB2686509; do
+  run reg delete "$packages\Package_for_${kb}~31bf3856ad364e35~amd64~~6.1.1.0" /reg:64 /f > /dev/null 2>&1 || true
+done
+run reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System' /v EnableLUA /t REG_DWORD /d 1 \
+  /reg:64 /f > /dev/null
+
+# The devices, in the order of the rehearsal profile: chipset (same driver as
+# the medium's), audio, LAN, fingerprint (older drivers), card reader and
+# Bluetooth adapter (no driver), camera.
+run "$devices_tool" set --name MORVANT \
+  --device 'PCI\VEN_8086&DEV_1C10&SUBSYS_04A21028&REV_05|9.2.0.1030|6-10-2011|Intel' \
+  --device 'HDAUDIO\FUNC_01&VEN_10EC&DEV_0269&SUBSYS_102804A2&REV_1001|6.0.1.6300|5-20-2011|Realtek Semiconductor Corp.' \
+  --device 'PCI\VEN_10EC&DEV_8168&SUBSYS_00011028&REV_06|7.48.810.2011|8-10-2011|Realtek' \
+  --device 'PCI\VEN_10EC&DEV_5209&SUBSYS_04A21028&REV_01|||' \
+  --device 'USB\VID_0BDA&PID_58B0&REV_5812|6.1.7600.0032|9-16-2010|Realtek' \
+  --device 'USB\VID_0A5C&PID_21E6&REV_0112|||' \
+  --device 'USB\VID_138A&PID_0011&REV_0078|4.0.12.0|2-2-2011|Synaptics' > /dev/null
+
+# An optical drive (E:), so that the DVD player's drive check finds one.
+mkdir -p "$prefix/optical-drive"
+ln -sfn ../optical-drive "$prefix/dosdevices/e:"
+run reg add 'HKLM\Software\Wine\Drives' /v 'e:' /t REG_SZ /d cdrom /f > /dev/null
+
+printf '%s\n' "$model" > "$prefix/quorvel-board-name"
+echo "prepared: $prefix (a $model; its programs run with that board name through scripts/wine-run.sh)"
