@@ -100,10 +100,5 @@ run "$devices_tool" set --name MORVANT \
   --device 'USB\VID_0A5C&PID_21E6&REV_0112|||' \
   --device 'USB\VID_138A&PID_0011&REV_0078|4.0.12.0|2-2-2011|Synaptics' > /dev/null
 
-# An optical drive (E:), so that the DVD player's drive check finds one.
-mkdir -p "$prefix/optical-drive"
-ln -sfn ../optical-drive "$prefix/dosdevices/e:"
-run reg add 'HKLM\Software\Wine\Drives' /v 'e:' /t REG_SZ /d cdrom /f > /dev/null
-
 printf '%s\n' "$model" > "$prefix/quorvel-board-name"
 echo "prepared: $prefix (a $model; its programs run with that board name through scripts/wine-run.sh)"
