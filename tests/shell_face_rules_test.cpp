@@ -75,6 +75,11 @@ TEST(ListFaceTest, CellsFollowEachOtherAcrossTheRow) {
   EXPECT_EQ(cells[2], (PixelRect{160, 20, 190, 40}));
 }
 
+TEST(ListFaceTest, TheRowsWordsAreSmallerThanTheRowsTheListFontMakes) {
+  EXPECT_EQ(ListTextPixels(35), 14);
+  EXPECT_EQ(ListTextPixels(48), 19);
+}
+
 TEST(ListFaceTest, TheCheckBoxIsASquareCentredInTheRowAndTheNameStartsRightOfIt) {
   EXPECT_EQ(CheckBoxRect({0, 0, 200, 20}), (PixelRect{4, 3, 17, 16}));
   EXPECT_EQ(CheckBoxRect({0, 100, 200, 110}), (PixelRect{4, 102, 10, 108}));

@@ -21,6 +21,8 @@ void SplitRowIntoCells(const PixelRect& row, const ListColumnWidths& widths, Pix
   }
 }
 
+int ListTextPixels(int rowFontHeight) { return rowFontHeight * 2 / 5; }
+
 PixelRect CheckBoxRect(const PixelRect& row) {
   const int side = std::clamp(row.Height() - 4, 0, 13);
   const int top = row.top + (row.Height() - side) / 2;

@@ -21,6 +21,10 @@ ListColumnWidths ComputeListColumns(int listWidth, int statusMargin);
 // The cells of one row, left to right, from the row's rectangle.
 void SplitRowIntoCells(const PixelRect& row, const ListColumnWidths& widths, PixelRect cells[kListColumns]);
 
+// The size in pixels of the rows' words: the list's font height sets how tall
+// a row is, and the words take two fifths of it (14 of 35, 19 of 48).
+int ListTextPixels(int rowFontHeight);
+
 // The row's check box: a square at the left of the name cell, centred
 // vertically, as tall as the row allows up to 13 pixels.
 PixelRect CheckBoxRect(const PixelRect& row);

@@ -37,6 +37,7 @@ void DrawCellText(HDC dc, const std::wstring& text, const PixelRect& area, Rgb c
 ItemList::~ItemList() {
   if (list_ != nullptr) RemoveWindowSubclass(list_, SubclassProc, 0);
   if (font_ != nullptr) DeleteObject(font_);
+  if (textFont_ != nullptr) DeleteObject(textFont_);
   if (background_ != nullptr) DeleteObject(background_);
 }
 
@@ -60,6 +61,10 @@ void ItemList::Setup(const ListLook& look) {
                LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
 
   if (font_ != nullptr) DeleteObject(font_);
+  if (textFont_ != nullptr) DeleteObject(textFont_);
+  // The list's own font sets the rows' height; the words are drawn smaller.
+  textFont_ = CreateFontW(ListTextPixels(look.fontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
   font_ = CreateFontW(look.fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
@@ -148,7 +153,7 @@ bool ItemList::OnCustomDraw(NMLVCUSTOMDRAW& draw, LRESULT* result) const {
         *result = CDRF_DODEFAULT;
         return true;
       }
-      DrawRow(draw.nmcd.hdc, RowRect(row), widths_, model_->rows[static_cast<size_t>(row)], font_);
+      DrawRow(draw.nmcd.hdc, RowRect(row), widths_, model_->rows[static_cast<size_t>(row)], textFont_);
       *result = CDRF_SKIPDEFAULT;
       return true;
     }
@@ -275,7 +280,7 @@ LRESULT CALLBACK ItemList::SubclassProc(HWND window, UINT message, WPARAM wParam
         GetClientRect(window, &client);
         HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : GetDC(window);
         DrawEmptyText(dc, {client.left, client.top, client.right, client.bottom}, list->model_->emptyText,
-                      list->font_);
+                      list->textFont_);
         if (message == WM_PAINT) ReleaseDC(window, dc);
       }
       return painted;

@@ -64,7 +64,8 @@ class ItemList {
 
   HWND list_ = nullptr;
   ListModel* model_ = nullptr;
-  HFONT font_ = nullptr;
+  HFONT font_ = nullptr;      // the list view's: it gives the rows their height
+  HFONT textFont_ = nullptr;  // the rows' and the empty list's words
   HBITMAP background_ = nullptr;
   ListColumnWidths widths_;
   bool writing_ = false;  // our own item changes are not the user's

@@ -65,7 +65,12 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   if (run == nullptr) return FALSE;
 
   LRESULT result = 0;
-  if (run->face.HandleMessage(message, wParam, lParam, &result)) return Answer(window, message, result);
+  if (run->face.HandleMessage(message, wParam, lParam, &result)) {
+    // The list's custom drawing has put its answer where the dialog manager
+    // reads it already.
+    if (message == WM_NOTIFY) return TRUE;
+    return Answer(window, message, result);
+  }
 
   switch (message) {
     case UM_CALL_IN_WINDOW:
