@@ -127,6 +127,8 @@ TEST_F(SampleMediumTest, EveryLanguageHasBothWordsForTheSelectedCount) {
   EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3", L"", 65535), L"item");
   EXPECT_EQ(GetProfileValue(texts.get(), L"ENG", L"SELECT3S", L"", 65535), L"items");
   EXPECT_EQ(GetProfileValue(texts.get(), L"GER", L"SELECT3S", L"", 65535), L"Elemente");
+}
+
 // The medium's programs are built: the sample installer is put beside every
 // INI file of I386 with a [Setup] section (X.exe beside X.ini). A program the
 // catalog runs without such a file would be missing from the built medium.
