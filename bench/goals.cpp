@@ -18,7 +18,7 @@ void KeepingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
     Kept& kept = kept_[run.benchmark_name()];
-    kept.milliseconds = run.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    kept.milliseconds = run.GetAdjustedCPUTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     for (const auto& [name, counter] : run.counters) kept.counters[name] = counter.value;
   }
 }
