@@ -12,6 +12,7 @@
 #include "ini/ini_cache.h"
 #include "ini/ini_document.h"
 #include "log/log.h"
+#include "log_floor.h"
 #include "probe/device_table.h"
 #include "probe/machine_gate.h"
 #include "probe/os_info.h"
@@ -21,11 +22,6 @@
 
 namespace quorvel::bench {
 namespace {
-
-class DroppedWrites final : public LogDiversion {
- public:
-  void Written(const std::wstring&, std::string_view) override {}
-};
 
 void IniParse(benchmark::State& state) {
   generator::SyntheticSizes sizes;

@@ -66,19 +66,18 @@ void LogWritesAlone(benchmark::State& state) {
   state.counters["log_writes"] = static_cast<double>(lengths.size());
 }
 
-// Heap bytes held at the evaluation's peak, above what the window held before.
+// Heap bytes held at the evaluation's peak, above what was held before it.
 void PeakMemory(benchmark::State& state) {
   SyntheticMachine& machine = SyntheticMachine::OfItems(Items(state));
   SyntheticMachine::Use use(machine);
-  WriteLengthRecorder recorder;
+  DroppedWrites dropped;
   size_t peak = 0;
   for (auto _ : state) {
     auto window = machine.FreshWindow();
-    DivertLogWrites(&recorder);
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
+    DivertLogWrites(&dropped);
+    StartHeapCount();
     EvaluateMachineAndItems(*window);
-    peak = HeapPeakBytes() - before;
+    peak = StopHeapCount();
     DivertLogWrites(nullptr);
   }
   state.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;

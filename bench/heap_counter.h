@@ -1,16 +1,16 @@
-// The bytes this process holds on the heap, counted by its own operator new
-// and delete, with the highest count since the last reset: the peak memory of
-// one piece of work, whatever ran before it.
+// The peak memory of one piece of work: while counting, this process's own
+// operator new adds the bytes of each block and operator delete takes them
+// off again (blocks from before the start included), so the count is how much
+// more the heap holds than at the start. Outside a count both only pass the
+// call on, and the timed benchmarks pay nothing for it.
 #pragma once
 
 #include <cstddef>
 
 namespace quorvel::bench {
 
-size_t HeapBytesNow();
-// Makes the current count the peak, so that HeapPeakBytes reports the highest
-// count from now on.
-void ResetHeapPeak();
-size_t HeapPeakBytes();
+void StartHeapCount();
+// Stops counting; the highest count reached since the start, in bytes.
+size_t StopHeapCount();
 
 }  // namespace quorvel::bench

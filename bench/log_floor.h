@@ -13,6 +13,12 @@
 
 namespace quorvel::bench {
 
+// Drops every write.
+class DroppedWrites final : public LogDiversion {
+ public:
+  void Written(const std::wstring&, std::string_view) override {}
+};
+
 // Keeps the length of every write meant for the main log and drops the bytes.
 class WriteLengthRecorder final : public LogDiversion {
  public:

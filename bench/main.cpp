@@ -1,12 +1,13 @@
 // quorvel-bench: the benchmarks, then every figure with its goal.
 //
 //   quorvel-bench [--benchmark_... options]
-//   quorvel-bench --writes-alone-of LOG   the time of LOG's lines written alone
-//                                         (best of five), in milliseconds
+//   quorvel-bench --writes-alone-of LOG   the number of LOG's lines and the CPU
+//                                         time of writing them alone (best of
+//                                         five), in milliseconds
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,12 +30,12 @@ int WritesAloneOf(const std::filesystem::path& log) {
   const auto file = log.parent_path() / "WritesAlone.log";
   double best = 0;
   for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     if (!quorvel::bench::WriteAlone(file, lengths)) {
       std::fprintf(stderr, "quorvel-bench: cannot write %s\n", file.c_str());
       return 2;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     best = run == 0 ? ms : std::min(best, ms);
   }
   std::error_code ec;
