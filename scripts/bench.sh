@@ -52,13 +52,13 @@ awk -v p="$best_process" -v f="$floor" -v n="$lines" 'BEGIN {
 
 # --- the catalog loaders under Wine --------------------------------------------
 echo
-echo "Catalog loading under Wine (the 2,000-item catalog, best of 3)"
+echo "Catalog loading under Wine (the 2,000-item catalog, one pass: emulated 32-bit code is slow)"
 if scripts/setup-wine.sh >/dev/null 2>&1 &&
    { [ -f build/windows/CMakeCache.txt ] || cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=ON \
        -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null; } &&
    cmake --build build/windows -j "$jobs" --target catalog_loading_comparison >/dev/null; then
   catalog="Z:$(realpath "$work/m2000/medium/Lib/Omnirun.ini" | tr / '\\')"
-  if result=$(scripts/wine-run.sh build/windows/bench/wine/catalog_loading_comparison.exe "$catalog" 3 | tr -d '\r'); then
+  if result=$(scripts/wine-run.sh build/windows/bench/wine/catalog_loading_comparison.exe "$catalog" 1 | tr -d '\r'); then
     echo "$result" | awk '{ v[$1] = $2 } END {
       printf "  %-58s %9.2f ms\n", "GetAllItem, the catalog parsed once", v["parse_once_ms"]
       printf "  %-58s %9.2f ms   (%d calls)\n", "one GetPrivateProfileStringW call per key", v["per_key_ms"], v["per_key_calls"]
