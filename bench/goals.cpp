@@ -17,7 +17,10 @@ void KeepingReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-    Kept& kept = kept_[run.benchmark_name()];
+    // A benchmark run a fixed number of times carries it in its name.
+    std::string runName = run.benchmark_name();
+    runName = runName.substr(0, runName.find("/iterations:"));
+    Kept& kept = kept_[runName];
     kept.milliseconds = run.GetAdjustedCPUTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     for (const auto& [name, counter] : run.counters) kept.counters[name] = counter.value;
   }
