@@ -175,5 +175,31 @@ TEST_F(LogTest, ErrorTraceForACodeWithoutSystemTextStillEndsItsLine) {
             (std::vector<std::wstring>{L"[Quorvel]GetDMIModelName -> pLoc->ConnectServer error: 2147749891 (0x80041003) - \r\n"}));
 }
 
+// Collects what the log would have written.
+class CollectingDiversion : public LogDiversion {
+ public:
+  void Written(const std::wstring& path, std::string_view bytes) override {
+    writes.emplace_back(path, std::string(bytes));
+  }
+  std::vector<std::pair<std::wstring, std::string>> writes;
+};
+
+TEST_F(LogTest, DivertedWritesReachTheDiversionInsteadOfTheFileUntilItIsRemoved) {
+  StartLog(L"CQuorvelDlg");
+  const std::string before = ReadFile(kMainLog);
+  CollectingDiversion diversion;
+  DivertLogWrites(&diversion);
+  EXPECT_TRUE(WriteLogLine(kMainLog, L"[X] y\r\n"));
+  EXPECT_TRUE(AppendLogText(L", piece\r\n"));
+  DivertLogWrites(nullptr);
+  EXPECT_EQ(ReadFile(kMainLog), before);
+  using Write = std::pair<std::wstring, std::string>;
+  EXPECT_EQ(diversion.writes, (std::vector<Write>{{kMainLog, U16(L"03/07 09:05:03\t[X] y\r\n")},
+                                                  {kMainLog, U16(L", piece\r\n")}}));
+
+  ASSERT_TRUE(WriteLogLine(kMainLog, L"[X] z\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), before + U16(L"03/07 09:05:03\t[X] z\r\n"));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -13,11 +13,12 @@ namespace {
 // the file (an ANSI file with a stray zero byte) cuts the text there.
 std::wstring UpToNul(std::wstring_view text) { return std::wstring(text.substr(0, text.find(L'\0'))); }
 
-// The N of an upper-cased name "<upperPrefix>N", with N as "%d" writes a
-// positive int (no sign, no leading zero); nothing for any other name.
-std::optional<int> NumberAfter(std::wstring_view upperName, std::wstring_view upperPrefix) {
-  if (upperName.size() <= upperPrefix.size() || upperName.substr(0, upperPrefix.size()) != upperPrefix) return {};
-  const std::wstring_view digits = upperName.substr(upperPrefix.size());
+// The N of a name "<prefix>N", the prefix compared without regard to case,
+// with N as "%d" writes a positive int (no sign, no leading zero); nothing for
+// any other name.
+std::optional<int> NumberAfter(std::wstring_view name, std::wstring_view prefix) {
+  if (name.size() <= prefix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix)) return {};
+  const std::wstring_view digits = name.substr(prefix.size());
   if (digits[0] == L'0' || digits.size() > 10) return {};
   long long n = 0;
   for (wchar_t c : digits) {
@@ -29,6 +30,14 @@ std::optional<int> NumberAfter(std::wstring_view upperName, std::wstring_view up
 }
 
 }  // namespace
+
+size_t IniDocument::NoCaseHash::operator()(std::wstring_view name) const {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(ToUpperChar(c))) * 0x100000001b3ull;
+  return static_cast<size_t>(hash);
+}
+
+bool IniDocument::NoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const { return EqualsNoCase(a, b); }
 
 bool IsIniBlank(wchar_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A; }
 
@@ -59,7 +68,7 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
       Section section;
       section.name = UpToNul(TrimIniBlanks(line.substr(1, close - 1)));
       doc.sections_.push_back(std::move(section));
-      doc.firstByUpperSection_.try_emplace(ToUpper(doc.sections_.back().name), doc.sections_.size() - 1);
+      doc.firstBySection_.try_emplace(doc.sections_.back().name, doc.sections_.size() - 1);
       current = &doc.sections_.back();
       continue;
     }
@@ -70,22 +79,22 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
     Entry entry;
     entry.name = UpToNul(TrimIniBlanks(line.substr(0, equals)));
     if (equals != std::wstring_view::npos) entry.value = UpToNul(TrimIniBlanks(line.substr(equals + 1)));
-    current->firstByUpperName.try_emplace(ToUpper(entry.name), current->entries.size());
+    current->firstByName.try_emplace(entry.name, current->entries.size());
     current->entries.push_back(std::move(entry));
   }
   return doc;
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::wstring_view name) const {
-  const auto found = firstByUpperSection_.find(ToUpper(name));
-  return found == firstByUpperSection_.end() ? nullptr : &sections_[found->second];
+  const auto found = firstBySection_.find(name);
+  return found == firstBySection_.end() ? nullptr : &sections_[found->second];
 }
 
 const std::wstring* IniDocument::Find(std::wstring_view section, std::wstring_view key) const {
   const Section* s = FindSection(TrimIniBlanks(section));
   if (s == nullptr) return nullptr;
-  const auto found = s->firstByUpperName.find(ToUpper(TrimIniBlanks(key)));
-  if (found == s->firstByUpperName.end()) return nullptr;
+  const auto found = s->firstByName.find(TrimIniBlanks(key));
+  if (found == s->firstByName.end()) return nullptr;
   const auto& value = s->entries[found->second].value;
   return value ? &*value : nullptr;
 }
@@ -104,8 +113,8 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
 
 std::vector<int> IniDocument::ItemSectionNumbers() const {
   std::vector<int> numbers;
-  for (const auto& [upperName, index] : firstByUpperSection_) {
-    if (const auto n = NumberAfter(upperName, L"ITEM_")) numbers.push_back(*n);
+  for (const auto& [name, index] : firstBySection_) {
+    if (const auto n = NumberAfter(name, L"ITEM_")) numbers.push_back(*n);
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;
@@ -115,9 +124,8 @@ std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring
   std::vector<int> numbers;
   const Section* s = FindSection(TrimIniBlanks(section));
   if (s == nullptr) return numbers;
-  const std::wstring upperPrefix = ToUpper(prefix);
-  for (const auto& [upperName, index] : s->firstByUpperName) {
-    if (const auto n = NumberAfter(upperName, upperPrefix)) numbers.push_back(*n);
+  for (const auto& [name, index] : s->firstByName) {
+    if (const auto n = NumberAfter(name, prefix)) numbers.push_back(*n);
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;

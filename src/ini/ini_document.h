@@ -37,6 +37,18 @@ class IniDocument {
   std::vector<std::wstring> KeyNames(std::wstring_view section) const;
 
  private:
+  // Names are found without regard to case, and without an upper-cased copy
+  // of the name asked for.
+  struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view name) const;
+  };
+  struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+  };
+  using FirstByName = std::unordered_map<std::wstring, size_t, NoCaseHash, NoCaseEqual>;
+
   struct Entry {
     std::wstring name;
     std::optional<std::wstring> value;  // none when the line has no "="
@@ -44,12 +56,12 @@ class IniDocument {
   struct Section {
     std::wstring name;
     std::vector<Entry> entries;  // in file order
-    std::unordered_map<std::wstring, size_t> firstByUpperName;
+    FirstByName firstByName;
   };
   const Section* FindSection(std::wstring_view name) const;
 
   std::vector<Section> sections_;
-  std::unordered_map<std::wstring, size_t> firstByUpperSection_;
+  FirstByName firstBySection_;
 };
 
 // The white space the profile functions trim: the ASCII blanks and control

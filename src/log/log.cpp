@@ -12,6 +12,7 @@ namespace {
 std::wstring g_mainLogPath;
 std::wstring g_debugLogPath;
 bool g_debugOn = false;
+LogDiversion* g_diversion = nullptr;
 
 // Held for the whole of one write (mark check and append), so lines of the
 // window thread and the worker never mix within the file.
@@ -71,17 +72,25 @@ bool EnsureUnicodeLog(const std::wstring& path) {
 bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
   if (path.empty()) return false;
   std::lock_guard lock(g_writeMutex);
-  if (!EnsureUnicodeLog(path)) return false;
+  if (g_diversion == nullptr && !EnsureUnicodeLog(path)) return false;
   const LocalTime t = Sys().clock->Now();
   const std::wstring line =
       FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
       CutToLimit(text, kMaxLogTextChars);
+  if (g_diversion != nullptr) {
+    g_diversion->Written(path, ToUtf16LE(line));
+    return true;
+  }
   return Sys().files->Append(path, ToUtf16LE(line));
 }
 
 bool AppendLogText(const std::wstring& text) {
   if (g_mainLogPath.empty()) return false;
   std::lock_guard lock(g_writeMutex);
+  if (g_diversion != nullptr) {
+    g_diversion->Written(g_mainLogPath, ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+    return true;
+  }
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
   std::string head;
@@ -143,6 +152,11 @@ std::wstring StartLog(const std::wstring& className) {
   std::wstring banner = FormatStartBanner(t.year, t.month, t.day, t.hour, t.minute, t.second);
   WriteLogLine(g_mainLogPath, banner);
   return banner;
+}
+
+void DivertLogWrites(LogDiversion* diversion) {
+  std::lock_guard lock(g_writeMutex);
+  g_diversion = diversion;
 }
 
 void ResetLogFacility() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -44,5 +45,16 @@ std::wstring FormatStartBanner(int year, int month, int day, int hour, int minut
 
 // Forgets the paths and the debug switch, as a new process starts with them.
 void ResetLogFacility();
+
+// Receives the bytes a timed line or a piece would have appended to a log
+// file, in place of the file. Lets a measurement separate the program's own
+// work from the cost of its log writes; nothing in the program sets one.
+class LogDiversion {
+ public:
+  virtual ~LogDiversion() = default;
+  virtual void Written(const std::wstring& path, std::string_view bytes) = 0;
+};
+// Sends every later write to diversion (nullptr: to the files again).
+void DivertLogWrites(LogDiversion* diversion);
 
 }  // namespace quorvel

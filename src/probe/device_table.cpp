@@ -1,6 +1,7 @@
 #include "probe/device_table.h"
 
 #include "log/log.h"
+#include "probe/device_index.h"
 #include "platform/platform.h"
 #include "text/wide_text.h"
 
@@ -12,23 +13,14 @@ namespace {
 
 const wchar_t kNone[] = L"None";
 
-// Hardware IDs are matched in buffers of 260 characters with their
-// terminator. A longer ID is cut to its first 259 characters rather than
-// refused: a device ID that long still names its device by the part that fits
-// (SetupAPI's own IDs stay far below it), and a catalog ID that long still
-// matches by its leading tokens, the last of them possibly shortened.
-constexpr size_t kMaxHwidChars = 259;
-
 std::wstring ValueOrNone(const std::optional<std::wstring>& value) { return value ? *value : std::wstring(kNone); }
-
-std::wstring MatchCopy(const std::wstring& hwid) { return ToUpper(std::wstring_view(hwid).substr(0, kMaxHwidChars)); }
 
 void LogLineToMain(const std::wstring& text) { WriteLogLine(MainLogPath(), text); }
 
 // Looks up every hardware ID of the item in the device table and logs it.
-void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking) {
+void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking, const DeviceTableIndex& devices) {
   for (CHW_ID* hwid = item.GetHWIDList(); hwid != nullptr; hwid = hwid->m_pNext.get()) {
-    hwid->m_bIsExist = IsHWIDPresent(hwid->m_sHWID);
+    hwid->m_bIsExist = devices.FirstMatch(hwid->m_sHWID) != nullptr;
     if (honourIgnoreHWChecking && item.GetIsIgnoreHWChecking()) hwid->m_bIsExist = true;
     LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] HWID: %ls, Exist: %d\r\n", hwid->m_sHWID.c_str(),
                           hwid->m_bIsExist ? 1 : 0));
@@ -62,20 +54,7 @@ bool MatchHWID(const std::wstring& catalogHwid, const std::wstring& deviceHwid) 
   // "None" is what the table holds for a hardware ID that could not be read:
   // such a device is named by no catalog ID, not even by NONE or ON.
   if (EqualsNoCase(deviceHwid, kNone)) return false;
-  const std::wstring catalog = MatchCopy(catalogHwid);
-  const std::wstring device = MatchCopy(deviceHwid);
-  bool anyToken = false;
-  size_t pos = 0;
-  while (pos < catalog.size()) {
-    const size_t begin = catalog.find_first_not_of(L'&', pos);
-    if (begin == std::wstring::npos) break;
-    size_t end = catalog.find(L'&', begin);
-    if (end == std::wstring::npos) end = catalog.size();
-    anyToken = true;
-    if (device.find(std::wstring_view(catalog).substr(begin, end - begin)) == std::wstring::npos) return false;
-    pos = end;
-  }
-  return anyToken;
+  return EveryTokenAppears(HardwareIdForMatching(catalogHwid), HardwareIdForMatching(deviceHwid));
 }
 
 bool IsHWIDPresent(const std::wstring& catalogHwid) {
@@ -86,12 +65,13 @@ bool IsHWIDPresent(const std::wstring& catalogHwid) {
 }
 
 void VerifyAllDevicesExistStatus(MainWindowState& window) {
+  const DeviceTableIndex devices(g_DeviceTable);
   for (CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
     switch (item->GetType()) {
       case kTypeDriver:
         AppendLogText(L"\r\n");
         LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (DRIVER)\r\n", item->m_sTitle.c_str()));
-        MarkHardwareIDs(*item, true);
+        MarkHardwareIDs(*item, true, devices);
         break;
       case kTypeRecommendedApplication:
       case kTypeOptionalApplication:
@@ -99,7 +79,7 @@ void VerifyAllDevicesExistStatus(MainWindowState& window) {
         AppendLogText(L"\r\n");
         LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (AP Kind)\r\n", item->m_sTitle.c_str()));
         if (item->GetHWIDQuantity() > 0) {
-          MarkHardwareIDs(*item, false);
+          MarkHardwareIDs(*item, false, devices);
         } else {
           item->SetIsDeviceExist(true);
         }

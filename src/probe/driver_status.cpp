@@ -4,6 +4,7 @@
 
 #include "log/log.h"
 #include "platform/platform.h"
+#include "probe/device_index.h"
 #include "probe/device_table.h"
 #include "probe/software_status.h"
 #include "probe/version_compare.h"
@@ -44,35 +45,32 @@ void ReportPlainStatus(const MainWindowState& window, int status) {
   }
 }
 
-// The first device of the table that the catalog hardware ID names; later
-// matching devices are never judged.
-const DeviceEntry* FirstMatchingDevice(const std::wstring& hwid) {
-  for (const DeviceEntry& entry : g_DeviceTable) {
-    if (MatchHWID(hwid, entry.HardwareID)) return &entry;
-  }
-  return nullptr;
-}
+// The status of one entry against the first device of the table that its
+// hardware ID names; later matching devices are never judged.
+int VerifyDriverEntry(CItem& item, MainWindowState& window, const std::wstring& version, const std::wstring& date,
+                      const std::wstring& hwid, const DeviceTableIndex& devices);
 
-void WalkDriverEntries(CItem& item, MainWindowState& window) {
+void WalkDriverEntries(CItem& item, MainWindowState& window, const DeviceTableIndex& devices) {
   CHW_ID* hwid = item.GetHWIDList();
   CVersion* version = item.GetVersionList();
   CDate* date = item.GetDateList();
   for (; hwid != nullptr && version != nullptr && date != nullptr;
        hwid = hwid->m_pNext.get(), version = version->m_pNext.get(), date = date->m_pNext.get()) {
     version->m_nStatus =
-        VerifyItemVersionStatusForDriver(item, window, version->m_sVersion, date->m_sDate, hwid->m_sHWID);
+        VerifyDriverEntry(item, window, version->m_sVersion, date->m_sDate, hwid->m_sHWID, devices);
   }
 }
 
 }  // namespace
 
 void VerifyAllItemsVersionStatus(MainWindowState& window) {
+  const DeviceTableIndex devices(g_DeviceTable);
   int position = 0;
   for (CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
     ++position;
     switch (item->GetType()) {
       case kTypeDriver:
-        WalkDriverEntries(*item, window);
+        WalkDriverEntries(*item, window, devices);
         break;
       case kTypeRecommendedApplication:
       case kTypeOptionalApplication: {
@@ -95,12 +93,19 @@ void VerifyAllItemsVersionStatus(MainWindowState& window) {
 
 int VerifyItemVersionStatusForDriver(CItem& item, MainWindowState& window, const std::wstring& version,
                                      const std::wstring& date, const std::wstring& hwid) {
+  return VerifyDriverEntry(item, window, version, date, hwid, DeviceTableIndex(g_DeviceTable));
+}
+
+namespace {
+
+int VerifyDriverEntry(CItem& item, MainWindowState& window, const std::wstring& version, const std::wstring& date,
+                      const std::wstring& hwid, const DeviceTableIndex& devices) {
   item.SetIsInstalledOnMachine(false);
   AppendLogText(L"\r\n");
   LogEvent(kDriverSource, FormatW(L"[VerifyItemVersionStatusForDriver] sIniHW_ID: %ls, sIniVersion: %ls, sIniDate: %ls",
                                   hwid.c_str(), version.c_str(), date.c_str()));
 
-  const DeviceEntry* device = FirstMatchingDevice(hwid);
+  const DeviceEntry* device = devices.FirstMatch(hwid);
   if (device == nullptr) {
     LogEvent(kDriverSource,
              L"[VerifyItemVersionStatusForDriver] !pTempItem->GetIsInstalledOnMachine() -> VER_COMPARE_ERROR");
@@ -127,6 +132,8 @@ int VerifyItemVersionStatusForDriver(CItem& item, MainWindowState& window, const
   return status;
 }
 
+}  // namespace
+
 bool VerifyDriverVersion(const wchar_t* version, const wchar_t* date, const wchar_t* hwid) {
   // These two lines carry no source prefix; they still end their line, so the
   // next line of the log starts on a line of its own.
@@ -142,7 +149,7 @@ bool VerifyDriverVersion(const wchar_t* version, const wchar_t* date, const wcha
   LogEvent(kVerifySource,
            FormatW(L"[VerifyDriverVersion] HWID: %ls, Version: %ls, Date: %ls", hwid, text(version), text(date)));
 
-  const DeviceEntry* device = FirstMatchingDevice(hwid);
+  const DeviceEntry* device = DeviceTableIndex(g_DeviceTable).FirstMatch(hwid);
   if (device == nullptr) return false;
   LogEvent(kVerifySource, FormatW(L"[VerifyDriverVersion] found matched HWID: %ls, its version: %ls, its date: %ls",
                                   device->HardwareID.c_str(), device->DriverVersion.c_str(),

@@ -100,13 +100,7 @@ void Get_Cmd_Line_Param(MainWindowState& window, const std::vector<std::wstring>
   }
 }
 
-bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::wstring>& arguments) {
-  InitVariables(window);
-  StepDone(L"[OnInitDialog] InitVariables done!\r\n");
-  Get_Cmd_Line_Param(window, arguments);
-  StepDone(L"[OnInitDialog] Get_Cmd_Line_Param done!\r\n");
-  GetAllNeedingPath(window);
-  StepDone(L"[OnInitDialog] GetAllNeedingPath done!\r\n");
+bool EvaluateMachineAndItems(MainWindowState& window) {
   GetOSPlatformInfo(window);
   StepDone(L"[OnInitDialog] GetOSPlatformInfo done!\r\n");
   InitUI(window);
@@ -131,6 +125,17 @@ bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::w
   StepDoneApart(L"[OnInitDialog] VerifyAllItemsLanguageIDAppropriate done!\r\n");
   CheckVisibleAndInvisible(window);
   StepDoneApart(L"[OnInitDialog] CheckVisibleAndInvisible done!\r\n");
+  return served;
+}
+
+bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::wstring>& arguments) {
+  InitVariables(window);
+  StepDone(L"[OnInitDialog] InitVariables done!\r\n");
+  Get_Cmd_Line_Param(window, arguments);
+  StepDone(L"[OnInitDialog] Get_Cmd_Line_Param done!\r\n");
+  GetAllNeedingPath(window);
+  StepDone(L"[OnInitDialog] GetAllNeedingPath done!\r\n");
+  const bool served = EvaluateMachineAndItems(window);
   InitListCtrl(window);
   StepDoneApart(L"[OnInitDialog] InitListCtrl done!\r\n");
   window.sListMode = L"SelectAll";

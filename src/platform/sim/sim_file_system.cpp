@@ -89,12 +89,31 @@ void SimFileSystem::NoteCreated(const fs::path& hostPath) {
 }
 
 void SimFileSystem::NoteRemoved(const fs::path& hostPath) {
+  ForgetResolutions();
   std::lock_guard lock(listingMutex_);
   // Another spelling of the name may remain: the folder is read again.
   listings_.erase(hostPath.parent_path());
 }
 
+std::optional<fs::path> SimFileSystem::KnownResolution(const std::wstring& key) const {
+  std::lock_guard lock(resolvedMutex_);
+  const auto found = resolved_.find(key);
+  if (found == resolved_.end()) return std::nullopt;
+  return found->second;
+}
+
+void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host) const {
+  std::lock_guard lock(resolvedMutex_);
+  resolved_.insert_or_assign(key, host);
+}
+
+void SimFileSystem::ForgetResolutions() const {
+  std::lock_guard lock(resolvedMutex_);
+  resolved_.clear();
+}
+
 void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
+  ForgetResolutions();
   std::lock_guard lock(mutex_);
   mappedDrives_[ToUpperChar(letter)] = std::move(hostFolder);
 }
@@ -142,8 +161,17 @@ std::optional<std::wstring> SimFileSystem::FullPath(const std::wstring& windowsP
 }
 
 std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath) const {
+  // A path that names its drive means the same whatever the current folder.
+  const bool namesDrive = windowsPath.size() >= 3 && windowsPath[1] == L':' &&
+                          (windowsPath[2] == L'\\' || windowsPath[2] == L'/');
+  if (namesDrive) {
+    if (auto known = KnownResolution(windowsPath)) return known;
+  }
   const auto full = FullPath(windowsPath);
   if (!full) return std::nullopt;
+  if (!namesDrive) {
+    if (auto known = KnownResolution(*full)) return known;
+  }
   fs::path host;
   {
     std::lock_guard lock(mutex_);
@@ -160,6 +188,7 @@ std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath)
     }
     host /= ToUtf8(part);
   }
+  if (exists) KeepResolution(namesDrive ? windowsPath : *full, host);
   return host;
 }
 
@@ -181,11 +210,14 @@ std::optional<fs::path> SimFileSystem::ExistingFile(const std::wstring& path) {
 std::optional<fs::path> SimFileSystem::FileInExistingFolder(const std::wstring& path) {
   const auto host = HostPath(path);
   std::error_code ec;
+  // An existing file has its folder; only a missing name needs it looked at.
+  const fs::file_type type = host ? fs::status(*host, ec).type() : fs::file_type::not_found;
+  if (type == fs::file_type::regular) return host;
   if (!host || !fs::is_directory(host->parent_path(), ec)) {
     errors_.SetLastError(kErrorPathNotFound);
     return std::nullopt;
   }
-  if (fs::is_directory(*host, ec)) {
+  if (type == fs::file_type::directory) {
     errors_.SetLastError(kErrorAccessDenied);
     return std::nullopt;
   }

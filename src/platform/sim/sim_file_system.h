@@ -81,6 +81,12 @@ class SimFileSystem final : public Files {
   void NoteCreated(const std::filesystem::path& hostPath);
   void NoteRemoved(const std::filesystem::path& hostPath);
 
+  // The host path of a Windows path whose every component exists, as resolved
+  // before; nothing when it was not resolved yet or a component was missing.
+  std::optional<std::filesystem::path> KnownResolution(const std::wstring& key) const;
+  void KeepResolution(const std::wstring& key, const std::filesystem::path& host) const;
+  void ForgetResolutions() const;
+
   std::filesystem::path root_;
   SystemErrors& errors_;
   std::map<wchar_t, std::filesystem::path> mappedDrives_;
@@ -96,6 +102,14 @@ class SimFileSystem final : public Files {
   };
   mutable std::map<std::filesystem::path, FolderListing> listings_;  // by host folder
   mutable size_t folderReadings_ = 0;
+
+  // Resolutions of paths whose every component exists, by the path as given
+  // when it names its drive, else by its full path. This file system's own
+  // changes keep them true: a creation only adds names that no spelling of
+  // them held (an existing one would have been found), so it changes no
+  // resolution of existing components; a removal forgets them all.
+  mutable std::mutex resolvedMutex_;
+  mutable std::unordered_map<std::wstring, std::filesystem::path> resolved_;
 };
 
 }  // namespace quorvel::sim

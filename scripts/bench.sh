@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures Quorvel: builds the release tree (build/native) and the Windows
+# tree's catalog loading comparison, runs the benchmarks, times a whole
+# `quorvel-sim evaluate` on a generated 2,000-item medium against its own log
+# writes, and compares the catalog loaders under Wine. Every figure is printed
+# with its goal; the whole report goes to build/bench-results.txt and the
+# benchmarks' own figures to build/bench-results.json.
+# Usage: scripts/bench.sh [--benchmark_... options of quorvel-bench]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF >/dev/null
+cmake --build build/native -j "$jobs" --target quorvel-bench quorvel-sim quorvel-medium-generator >/dev/null
+
+report=build/bench-results.txt
+work=build/bench-work
+rm -rf "$work"
+mkdir -p "$work"
+exec > >(tee "$report") 2>&1
+
+echo "Quorvel benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(nproc) CPUs"
+echo "Times are CPU time of the measuring process (the machine may be shared)."
+echo
+build/native/bench/quorvel-bench --benchmark_out=build/bench-results.json --benchmark_out_format=json \
+  --benchmark_color=false "$@"
+
+# --- quorvel-sim evaluate as a whole process ----------------------------------
+echo
+echo "quorvel-sim evaluate as a whole process (2,000 items, 500 devices, 2,000 uninstall keys)"
+build/native/tools/medium-generator/quorvel-medium-generator --out "$work/m2000" \
+  --items 2000 --devices 500 --uninstall-keys 2000 >/dev/null
+best_process=""
+for run in 1 2 3 4 5; do
+  rm -rf "$work/root"
+  TIMEFORMAT='%3U %3S'
+  cpu=$( { time build/native/tools/quorvel-sim/quorvel-sim evaluate --medium "$work/m2000/medium" \
+             --machine "$work/m2000/machine.ini" --root "$work/root" >/dev/null; } 2>&1 | tail -1)
+  ms=$(awk -v u="${cpu% *}" -v s="${cpu#* }" 'BEGIN { printf "%.1f", (u + s) * 1000 }')
+  if [ -z "$best_process" ] || awk -v a="$ms" -v b="$best_process" 'BEGIN { exit !(a < b) }'; then
+    best_process=$ms
+  fi
+done
+read -r lines floor < <(build/native/bench/quorvel-bench --writes-alone-of "$work/root/C/Windows/MvCDProc.log")
+awk -v p="$best_process" -v f="$floor" -v n="$lines" 'BEGIN {
+  r = p / f
+  printf "  %-58s %9.2f ms\n", "quorvel-sim evaluate (best of 5)", p
+  printf "  %-58s %9.2f ms   (%d lines)\n", "its main log lines written alone (best of 5)", f, n
+  printf "  %-58s %9.2f x    goal: at most 1.5 x: %s\n", "whole process / its writes alone", r, (r <= 1.5 ? "met" : "NOT MET")
+}'
+
+# --- the catalog loaders under Wine --------------------------------------------
+echo
+echo "Catalog loading under Wine (the 2,000-item catalog, one pass: emulated 32-bit code is slow)"
+if scripts/setup-wine.sh >/dev/null 2>&1 &&
+   { [ -f build/windows/CMakeCache.txt ] || cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=ON \
+       -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake >/dev/null; } &&
+   cmake --build build/windows -j "$jobs" --target catalog_loading_comparison >/dev/null; then
+  catalog="Z:$(realpath "$work/m2000/medium/Lib/Omnirun.ini" | tr / '\\')"
+  if result=$(scripts/wine-run.sh build/windows/bench/wine/catalog_loading_comparison.exe "$catalog" 1 | tr -d '\r'); then
+    echo "$result" | awk '{ v[$1] = $2 } END {
+      printf "  %-58s %9.2f ms\n", "GetAllItem, the catalog parsed once", v["parse_once_ms"]
+      printf "  %-58s %9.2f ms   (%d calls)\n", "one GetPrivateProfileStringW call per key", v["per_key_ms"], v["per_key_calls"]
+      printf "  %-58s %9.1f x    goal: at least 20 x: %s\n", "per-key loader / parse-once loader", v["ratio"], (v["ratio"] >= 20 ? "met" : "NOT MET")
+    }'
+  else
+    echo "  the comparison failed under Wine"
+  fi
+else
+  echo "  not measured: Wine or the Windows tree could not be set up (scripts/setup-wine.sh)"
+fi
+echo
+echo "Written to $report"
