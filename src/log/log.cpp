@@ -12,6 +12,7 @@ namespace {
 std::wstring g_mainLogPath;
 std::wstring g_debugLogPath;
 bool g_debugOn = false;
+uint64_t g_refusedMainLogWrites = 0;
 
 // Held for the whole of one write (mark check and append), so lines of the
 // window thread and the worker never mix within the file.
@@ -71,12 +72,16 @@ bool EnsureUnicodeLog(const std::wstring& path) {
 bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
   if (path.empty()) return false;
   std::lock_guard lock(g_writeMutex);
-  if (!EnsureUnicodeLog(path)) return false;
-  const LocalTime t = Sys().clock->Now();
-  const std::wstring line =
-      FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
-      CutToLimit(text, kMaxLogTextChars);
-  return Sys().files->Append(path, ToUtf16LE(line));
+  bool written = false;
+  if (EnsureUnicodeLog(path)) {
+    const LocalTime t = Sys().clock->Now();
+    const std::wstring line =
+        FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
+        CutToLimit(text, kMaxLogTextChars);
+    written = Sys().files->Append(path, ToUtf16LE(line));
+  }
+  if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
+  return written;
 }
 
 bool AppendLogText(const std::wstring& text) {
@@ -89,7 +94,9 @@ bool AppendLogText(const std::wstring& text) {
   std::string bytes;
   if (needsMark) bytes.assign(kByteOrderMark, 2);
   bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
-  return Sys().files->Append(g_mainLogPath, bytes);
+  const bool written = Sys().files->Append(g_mainLogPath, bytes);
+  if (!written) ++g_refusedMainLogWrites;
+  return written;
 }
 
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
@@ -114,6 +121,11 @@ void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstr
 const std::wstring& MainLogPath() { return g_mainLogPath; }
 const std::wstring& DebugLogPath() { return g_debugLogPath; }
 bool IsDebugLogOn() { return g_debugOn; }
+
+uint64_t RefusedMainLogWrites() {
+  std::lock_guard lock(g_writeMutex);
+  return g_refusedMainLogWrites;
+}
 
 void LogEvent(const std::wstring& source, const std::wstring& text) {
   DebugTrace(0, text, source, true);
@@ -149,6 +161,8 @@ void ResetLogFacility() {
   g_mainLogPath.clear();
   g_debugLogPath.clear();
   g_debugOn = false;
+  std::lock_guard lock(g_writeMutex);
+  g_refusedMainLogWrites = 0;
 }
 
 }  // namespace quorvel

@@ -66,6 +66,8 @@ struct RehearsalRun {
   // The resume key as the run left it, when it wrote one before restarting.
   std::optional<std::wstring> restartList;
   std::optional<uint32_t> rebootFlag;
+  // Main-log writes the log refused during the start.
+  uint64_t refusedLogWrites = 0;
 };
 
 struct RehearsalProgram {
