@@ -89,8 +89,11 @@ bool AppendLogText(const std::wstring& text) {
   std::lock_guard lock(g_writeMutex);
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
+  // A head that could not be read belongs to a missing file only when the file
+  // is not there: a mark in the middle of the log would be a stray character.
   std::string head;
-  const bool needsMark = !Sys().files->ReadHead(g_mainLogPath, 2, head) || head.empty();
+  const bool needsMark = Sys().files->ReadHead(g_mainLogPath, 2, head) ? head.empty()
+                                                                         : !QueryFileExistence(g_mainLogPath);
   std::string bytes;
   if (needsMark) bytes.assign(kByteOrderMark, 2);
   bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));

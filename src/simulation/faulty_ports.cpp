@@ -319,8 +319,8 @@ bool PowerCut::Fails(const PortCall& call) {
   if (!call.changesMachine) return false;
   std::lock_guard lock(mutex_);
   if (cut_) return true;
-  if (changes_ < allowed_) {
-    ++changes_;
+  if (made_.size() < allowed_) {
+    made_.push_back(call);
     return false;
   }
   cut_ = true;
@@ -330,7 +330,12 @@ bool PowerCut::Fails(const PortCall& call) {
 
 uint64_t PowerCut::Changes() const {
   std::lock_guard lock(mutex_);
-  return changes_;
+  return made_.size();
+}
+
+std::vector<PortCall> PowerCut::MadeChanges() const {
+  std::lock_guard lock(mutex_);
+  return made_;
 }
 
 bool PowerCut::Cut() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_machine.h"
 
@@ -73,6 +74,8 @@ class PowerCut final : public FaultPlan {
   bool Fails(const PortCall& call) override;
 
   uint64_t Changes() const;
+  // The changes made before the cut, in order.
+  std::vector<PortCall> MadeChanges() const;
   bool Cut() const;
   // The change that did not happen because the power was off.
   PortCall FirstLostChange() const;
@@ -80,7 +83,7 @@ class PowerCut final : public FaultPlan {
  private:
   mutable std::mutex mutex_;
   uint64_t allowed_ = UINT64_MAX;
-  uint64_t changes_ = 0;
+  std::vector<PortCall> made_;
   bool cut_ = false;
   PortCall firstLost_;
 };

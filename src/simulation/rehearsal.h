@@ -31,6 +31,10 @@ struct RehearsalOptions {
   // nothing when empty. A start of the machine's program file during the
   // logon is the next start of the program.
   std::function<void(SimMachine&)> logon;
+  // The machine has just been switched on: the rehearsal begins with the
+  // logon, and the start it brings is not clicked (nothing runs when it
+  // brings none).
+  bool beginAtLogon = false;
 };
 
 // How a row ended, from what it shows.
