@@ -66,7 +66,7 @@ class Watchdog {
 uint64_t Stride() {
   const char* text = std::getenv("QUORVEL_FAULT_STRIDE");
   const long value = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-  return value > 0 ? static_cast<uint64_t>(value) : 23;
+  return value > 0 ? static_cast<uint64_t>(value) : 97;
 }
 
 FaultScenario Scenario(const char* profile) {

@@ -96,7 +96,9 @@ TEST_F(ResumeStateTest, AKeyThatCannotBeCreatedIsLoggedAndNothingIsWritten) {
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[RestartAndContinueLater] Error, Open key failed, Software"});
 }
 
-TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndDeletesTheKey) {
+// The key with a list stays until the installation ends, so that a power
+// loss before then still finds it; the run that read it resumes only once.
+TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndKeepsAListUntilTheInstallationEnds) {
   const struct {
     std::wstring list;
     uint32_t flag;
@@ -117,9 +119,23 @@ TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndDeletesTheKey) {
     EXPECT_EQ(window().m_bIsResume, c.resume) << ToUtf8(c.list);
     EXPECT_EQ(g_bContInst, c.resume);
     EXPECT_EQ(g_dwContFlag, c.flag);
-    EXPECT_FALSE(KeyExists());
+    EXPECT_EQ(KeyExists(), c.resume) << ToUtf8(c.list);
 
-    // The key is gone: the next start is a normal one.
+    // A later list fill of the same run finds nothing to resume.
+    g_bContInst = false;
+    EXPECT_EQ(GetContinueInstallList(window()), L"");
+    EXPECT_FALSE(g_bContInst);
+
+    // Power lost before the end: the next start resumes the same list again.
+    if (c.resume) {
+      NewStart();
+      EXPECT_EQ(GetContinueInstallList(window()), c.list);
+      EXPECT_TRUE(g_bContInst);
+      EXPECT_EQ(g_dwContFlag, c.flag);
+    }
+
+    // The installation ended: the next start is a normal one.
+    DeleteResumeKey();
     NewStart();
     EXPECT_EQ(GetContinueInstallList(window()), L"");
     EXPECT_FALSE(window().m_bIsResume);
@@ -141,7 +157,7 @@ TEST_F(ResumeStateTest, ARestartListOfThreeHundredCharactersIsReadBackWhole) {
   NewStart();
   EXPECT_EQ(GetContinueInstallList(window()), list);
   EXPECT_TRUE(g_bContInst);
-  EXPECT_FALSE(KeyExists());
+  EXPECT_TRUE(KeyExists());
 }
 
 TEST_F(ResumeStateTest, WriterAndReaderAgreeOnTheLongestList) {
@@ -205,7 +221,6 @@ TEST_F(ResumeStateTest, AMissingRebootFlagIsLoggedAndTheFirstItemStartsFromItsBe
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[GetContinueInstallList] Error : Failed to get RebootFlag!"});
   EXPECT_TRUE(g_bContInst);
   EXPECT_EQ(g_dwContFlag, 0u);
-  EXPECT_FALSE(KeyExists());
 }
 
 }  // namespace
