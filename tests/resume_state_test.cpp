@@ -5,6 +5,7 @@
 
 #include "resume/resume_state.h"
 #include "session/process_globals.h"
+#include "simulation/faulty_ports.h"
 #include "session/window_messages.h"
 #include "support/resume_fixture.h"
 #include "text/wide_text.h"
@@ -141,6 +142,28 @@ TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndKeepsAListUntilTheInstal
     EXPECT_FALSE(window().m_bIsResume);
     EXPECT_FALSE(g_bContInst);
     EXPECT_EQ(g_dwContFlag, 0u);
+  }
+}
+
+// The key of the restart before is still there when the next restart writes
+// its own. Wherever the power goes off between the writes, the new list never
+// meets the old step: that could send the new first item past its install.
+TEST_F(ResumeStateTest, APowerLossWhileTheKeyIsRewrittenNeverPairsTheNewListWithTheOldStep) {
+  for (uint64_t cut = 0; cut < 12; ++cut) {
+    window().sRestartInstallList = L"17@15@16";
+    g_dwRebootFlag = 3;
+    WriteResumeKey(window());
+    window().sRestartInstallList = L"15@16";
+    g_dwRebootFlag = 1;
+    sim::PowerCut plan(cut);
+    {
+      sim::FaultyPlatform faulty(*machine_, plan);
+      ScopedPlatform scope(faulty.platform());
+      WriteResumeKey(window());
+    }
+    const auto list = KeyText(L"InstallWaitingList");
+    const auto flag = KeyDword(L"RebootFlag");
+    EXPECT_TRUE((list == L"17@15@16") || (list == L"15@16" && flag == 1u)) << "cut after " << cut << " changes";
   }
 }
 
