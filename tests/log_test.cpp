@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "log/log.h"
+#include "simulation/faulty_ports.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 
@@ -61,6 +62,47 @@ TEST_F(LogTest, ALogWithoutTheMarkGetsNoTimedLinesButAppendedPieces) {
   EXPECT_FALSE(WriteLogLine(kMainLog, L"[X] y\r\n"));
   EXPECT_TRUE(AppendLogText(L"\r\n"));
   EXPECT_EQ(ReadFile(kMainLog), "plain" + U16(L"\r\n"));
+}
+
+// Fails the first call of one operation on one path, once.
+class FailOnce final : public sim::FaultPlan {
+ public:
+  FailOnce(const wchar_t* operation, std::wstring subject) : operation_(operation), subject_(std::move(subject)) {}
+  bool Fails(const sim::PortCall& call) override {
+    if (failed_ || std::wstring(call.operation) != operation_ || call.subject != subject_) return false;
+    failed_ = true;
+    return true;
+  }
+
+ private:
+  std::wstring operation_;
+  std::wstring subject_;
+  bool failed_ = false;
+};
+
+// A log whose head could not be read once is not taken for a missing one: a
+// second mark in the middle would show as a stray character in every reader.
+TEST_F(LogTest, APieceAfterAFailedReadOfTheHeadGetsNoSecondMark) {
+  StartLog(L"CQuorvelDlg");
+  FailOnce plan(L"ReadHead", kMainLog);
+  sim::FaultyPlatform faulty(*machine_, plan);
+  ScopedPlatform scope(faulty.platform());
+  EXPECT_TRUE(AppendLogText(L"piece\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"\r\n" + kBanner + L"piece\r\n"));
+  EXPECT_EQ(RefusedMainLogWrites(), 0u);
+}
+
+// A write refused because the log could not be checked is counted, and the
+// next one is written again.
+TEST_F(LogTest, ALineRefusedByAFailedCheckIsCountedAndTheNextOneWritten) {
+  StartLog(L"CQuorvelDlg");
+  FailOnce plan(L"Exists", kMainLog);
+  sim::FaultyPlatform faulty(*machine_, plan);
+  ScopedPlatform scope(faulty.platform());
+  EXPECT_FALSE(WriteLogLine(kMainLog, L"[X] lost\r\n"));
+  EXPECT_TRUE(WriteLogLine(kMainLog, L"[X] kept\r\n"));
+  EXPECT_EQ(ReadFile(kMainLog), kMark + U16(L"\r\n" + kBanner + L"03/07 09:05:03\t[X] kept\r\n"));
+  EXPECT_EQ(RefusedMainLogWrites(), 1u);
 }
 
 TEST_F(LogTest, WithoutSwitchNothingReachesTheDebugChannels) {

@@ -108,7 +108,8 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
   EXPECT_TRUE(window().m_bIsResume);
   EXPECT_TRUE(g_bContInst);
   EXPECT_EQ(g_dwContFlag, 3u);
-  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKey32));
+  // The key stays until the resumed installation ends, for a power loss before then.
+  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKey32));
   // Starting the resumed installation takes the hooks away; UAC stays off.
   SetRun(0);
   EXPECT_FALSE(StubRunValue().has_value());
@@ -116,7 +117,9 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
   EXPECT_FALSE(FileExists(kShowDesktopFile));
   EXPECT_EQ(EnableLua(), 0u);
 
-  // A later logon finds no key: the stub starts nothing.
+  // The installation ends; a later logon finds no key: the stub starts nothing.
+  DeleteResumeKey();
+  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKey32));
   EXPECT_EQ(LogonRunsTheStub(), 1);
   EXPECT_EQ(machine_->processes.Runs().size(), 1u);
 }
@@ -219,7 +222,7 @@ TEST_F(RestartTest, OnWindowsXpTheMachineRunKeyStartsTheCopyOfPickup) {
   EXPECT_EQ(GetContinueInstallList(window()), L"12@15@3");
   EXPECT_TRUE(g_bContInst);
   EXPECT_EQ(g_dwContFlag, 0u);
-  EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKeyNative));
+  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, kResumeKeyNative));
 }
 
 TEST_F(RestartTest, MissingCopiesAndARunKeyThatCannotBeOpenedAreLoggedAndTheRestartGoesOn) {

@@ -5,6 +5,7 @@
 
 #include "resume/resume_state.h"
 #include "session/process_globals.h"
+#include "simulation/faulty_ports.h"
 #include "session/window_messages.h"
 #include "support/resume_fixture.h"
 #include "text/wide_text.h"
@@ -96,7 +97,9 @@ TEST_F(ResumeStateTest, AKeyThatCannotBeCreatedIsLoggedAndNothingIsWritten) {
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[RestartAndContinueLater] Error, Open key failed, Software"});
 }
 
-TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndDeletesTheKey) {
+// The key with a list stays until the installation ends, so that a power
+// loss before then still finds it; the run that read it resumes only once.
+TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndKeepsAListUntilTheInstallationEnds) {
   const struct {
     std::wstring list;
     uint32_t flag;
@@ -117,14 +120,50 @@ TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndDeletesTheKey) {
     EXPECT_EQ(window().m_bIsResume, c.resume) << ToUtf8(c.list);
     EXPECT_EQ(g_bContInst, c.resume);
     EXPECT_EQ(g_dwContFlag, c.flag);
-    EXPECT_FALSE(KeyExists());
+    EXPECT_EQ(KeyExists(), c.resume) << ToUtf8(c.list);
 
-    // The key is gone: the next start is a normal one.
+    // A later list fill of the same run finds nothing to resume.
+    g_bContInst = false;
+    EXPECT_EQ(GetContinueInstallList(window()), L"");
+    EXPECT_FALSE(g_bContInst);
+
+    // Power lost before the end: the next start resumes the same list again.
+    if (c.resume) {
+      NewStart();
+      EXPECT_EQ(GetContinueInstallList(window()), c.list);
+      EXPECT_TRUE(g_bContInst);
+      EXPECT_EQ(g_dwContFlag, c.flag);
+    }
+
+    // The installation ended: the next start is a normal one.
+    DeleteResumeKey();
     NewStart();
     EXPECT_EQ(GetContinueInstallList(window()), L"");
     EXPECT_FALSE(window().m_bIsResume);
     EXPECT_FALSE(g_bContInst);
     EXPECT_EQ(g_dwContFlag, 0u);
+  }
+}
+
+// The key of the restart before is still there when the next restart writes
+// its own. Wherever the power goes off between the writes, the new list never
+// meets the old step: that could send the new first item past its install.
+TEST_F(ResumeStateTest, APowerLossWhileTheKeyIsRewrittenNeverPairsTheNewListWithTheOldStep) {
+  for (uint64_t cut = 0; cut < 12; ++cut) {
+    window().sRestartInstallList = L"17@15@16";
+    g_dwRebootFlag = 3;
+    WriteResumeKey(window());
+    window().sRestartInstallList = L"15@16";
+    g_dwRebootFlag = 1;
+    sim::PowerCut plan(cut);
+    {
+      sim::FaultyPlatform faulty(*machine_, plan);
+      ScopedPlatform scope(faulty.platform());
+      WriteResumeKey(window());
+    }
+    const auto list = KeyText(L"InstallWaitingList");
+    const auto flag = KeyDword(L"RebootFlag");
+    EXPECT_TRUE((list == L"17@15@16") || (list == L"15@16" && flag == 1u)) << "cut after " << cut << " changes";
   }
 }
 
@@ -141,7 +180,7 @@ TEST_F(ResumeStateTest, ARestartListOfThreeHundredCharactersIsReadBackWhole) {
   NewStart();
   EXPECT_EQ(GetContinueInstallList(window()), list);
   EXPECT_TRUE(g_bContInst);
-  EXPECT_FALSE(KeyExists());
+  EXPECT_TRUE(KeyExists());
 }
 
 TEST_F(ResumeStateTest, WriterAndReaderAgreeOnTheLongestList) {
@@ -205,7 +244,6 @@ TEST_F(ResumeStateTest, AMissingRebootFlagIsLoggedAndTheFirstItemStartsFromItsBe
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[GetContinueInstallList] Error : Failed to get RebootFlag!"});
   EXPECT_TRUE(g_bContInst);
   EXPECT_EQ(g_dwContFlag, 0u);
-  EXPECT_FALSE(KeyExists());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ std::wstring g_mainLogPath;
 std::wstring g_debugLogPath;
 bool g_debugOn = false;
 LogDiversion* g_diversion = nullptr;
+uint64_t g_refusedMainLogWrites = 0;
 
 // Held for the whole of one write (mark check and append), so lines of the
 // window thread and the worker never mix within the file.
@@ -72,16 +73,19 @@ bool EnsureUnicodeLog(const std::wstring& path) {
 bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
   if (path.empty()) return false;
   std::lock_guard lock(g_writeMutex);
-  if (g_diversion == nullptr && !EnsureUnicodeLog(path)) return false;
-  const LocalTime t = Sys().clock->Now();
-  const std::wstring line =
-      FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
-      CutToLimit(text, kMaxLogTextChars);
+  const auto timed = [&] {
+    const LocalTime t = Sys().clock->Now();
+    return FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
+           CutToLimit(text, kMaxLogTextChars);
+  };
   if (g_diversion != nullptr) {
-    g_diversion->Written(path, ToUtf16LE(line));
+    g_diversion->Written(path, ToUtf16LE(timed()));
     return true;
   }
-  return Sys().files->Append(path, ToUtf16LE(line));
+  bool written = false;
+  if (EnsureUnicodeLog(path)) written = Sys().files->Append(path, ToUtf16LE(timed()));
+  if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
+  return written;
 }
 
 bool AppendLogText(const std::wstring& text) {
@@ -93,12 +97,17 @@ bool AppendLogText(const std::wstring& text) {
   }
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
+  // A head that could not be read belongs to a missing file only when the file
+  // is not there: a mark in the middle of the log would be a stray character.
   std::string head;
-  const bool needsMark = !Sys().files->ReadHead(g_mainLogPath, 2, head) || head.empty();
+  const bool needsMark = Sys().files->ReadHead(g_mainLogPath, 2, head) ? head.empty()
+                                                                         : !QueryFileExistence(g_mainLogPath);
   std::string bytes;
   if (needsMark) bytes.assign(kByteOrderMark, 2);
   bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
-  return Sys().files->Append(g_mainLogPath, bytes);
+  const bool written = Sys().files->Append(g_mainLogPath, bytes);
+  if (!written) ++g_refusedMainLogWrites;
+  return written;
 }
 
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
@@ -123,6 +132,11 @@ void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstr
 const std::wstring& MainLogPath() { return g_mainLogPath; }
 const std::wstring& DebugLogPath() { return g_debugLogPath; }
 bool IsDebugLogOn() { return g_debugOn; }
+
+uint64_t RefusedMainLogWrites() {
+  std::lock_guard lock(g_writeMutex);
+  return g_refusedMainLogWrites;
+}
 
 void LogEvent(const std::wstring& source, const std::wstring& text) {
   DebugTrace(0, text, source, true);
@@ -163,6 +177,8 @@ void ResetLogFacility() {
   g_mainLogPath.clear();
   g_debugLogPath.clear();
   g_debugOn = false;
+  std::lock_guard lock(g_writeMutex);
+  g_refusedMainLogWrites = 0;
 }
 
 }  // namespace quorvel

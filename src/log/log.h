@@ -43,7 +43,12 @@ std::wstring StartLog(const std::wstring& className);
 // The start banner for the given local time.
 std::wstring FormatStartBanner(int year, int month, int day, int hour, int minute, int second);
 
-// Forgets the paths and the debug switch, as a new process starts with them.
+// Main-log writes refused since the facility was reset (the file could not be
+// checked, marked or opened): the lines a reader of the log will miss.
+uint64_t RefusedMainLogWrites();
+
+// Forgets the paths, the debug switch and the refused count, as a new process
+// starts without them.
 void ResetLogFacility();
 
 // Receives the bytes a timed line or a piece would have appended to a log

@@ -43,6 +43,7 @@ void WriteWaitingList(RegHandle key, const std::wstring& list) {
   if (list.size() > kMaxRestartListChars) {
     LogLine(FormatW(L"%lsError, InstallWaitingList longer than %zu characters", kWriter, kMaxRestartListChars));
     SetFailed(kWaitingListValue);
+    Sys().registry->DeleteValue(key, kWaitingListValue);
     return;
   }
   if (Sys().registry->SetValue(key, kWaitingListValue, kRegSz, RegTextBytes(list)) != kErrorSuccess) {
@@ -76,10 +77,13 @@ void WriteResumeKey(const MainWindowState& window) {
     return;
   }
   Registry& registry = *Sys().registry;
-  WriteWaitingList(key.get(), window.sRestartInstallList);
+  // The key of the restart before may still be here. Its list with the new
+  // step could skip the install of the new list's first item; the new step
+  // with the old list only repeats steps of items this run has done.
   if (registry.SetValue(key.get(), kRebootFlagValue, kRegDword, RegDwordBytes(g_dwRebootFlag)) != kErrorSuccess) {
     SetFailed(kRebootFlagValue);
   }
+  WriteWaitingList(key.get(), window.sRestartInstallList);
   const std::wstring path = Sys().system->ModuleFileName().value_or(L"");
   WriteLogLine(MainLogPath(), std::wstring(kWriter) + L"FullPathName: ");
   AppendLogText(path + L"\r\n");
@@ -90,7 +94,8 @@ void WriteResumeKey(const MainWindowState& window) {
 
 std::wstring GetContinueInstallList(MainWindowState& window) {
   ScopedRegKey key;
-  if (key.Open(RegRoot::LocalMachine, kResumeKey, kKeyRead) != kErrorSuccess) {
+  // A key this run has read already is, for the run, as gone as a deleted one.
+  if (window.m_bResumeKeyRead || key.Open(RegRoot::LocalMachine, kResumeKey, kKeyRead) != kErrorSuccess) {
     ReaderFailed(window, L"Error : Failed to open SOFTWARE\\Omnirun");
     return L"";
   }
@@ -110,13 +115,16 @@ std::wstring GetContinueInstallList(MainWindowState& window) {
     LogLine(std::wstring(kReader) + L"Error : Failed to get RebootFlag!");
   }
 
+  window.m_bResumeKeyRead = true;
   const bool resume = !TrimWhite(list).empty();
   window.m_bIsResume = resume;
   if (resume) g_bContInst = true;
 
   key.Close();
-  registry.DeleteKey(RegRoot::LocalMachine, kResumeKey, 0);
+  if (!resume) DeleteResumeKey();
   return list;
 }
+
+void DeleteResumeKey() { Sys().registry->DeleteKey(RegRoot::LocalMachine, kResumeKey, 0); }
 
 }  // namespace quorvel

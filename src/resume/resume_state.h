@@ -30,13 +30,20 @@ inline constexpr size_t kMaxRestartListChars = 1024 * 1024 / sizeof(char16_t) - 
 // Runs in the worker's thread: the list is read through the window.
 void PreprareForRebootInstall(int startRow, MainWindowState& window);
 
-// Writes InstallWaitingList, RebootFlag and FullPathName under
+// Writes RebootFlag, InstallWaitingList and FullPathName under
 // HKEY_LOCAL_MACHINE\SOFTWARE\Omnirun, with their log lines. A list longer
-// than kMaxRestartListChars is not written (and the failure is logged).
+// than kMaxRestartListChars is not written (the failure is logged, and a list
+// of an earlier restart is removed).
 void WriteResumeKey(const MainWindowState& window);
 
-// Reads and deletes the key at start-up; sets the resume flags (window,
-// g_bContInst, g_dwContFlag) and returns the waiting list ("" when none).
+// Reads the key at start-up; sets the resume flags (window, g_bContInst,
+// g_dwContFlag) and returns the waiting list ("" when none). A key with a list
+// stays until the resumed installation ends (DeleteResumeKey) or the next
+// restart rewrites it, so that a power loss in between still finds it; a key
+// without one is deleted.
 std::wstring GetContinueInstallList(MainWindowState& window);
+
+// The installation has ended: nothing is left to resume.
+void DeleteResumeKey();
 
 }  // namespace quorvel

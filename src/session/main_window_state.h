@@ -84,6 +84,9 @@ struct MainWindowState {
   bool m_bIsInAdvanceMode = false;       // list also the items that need nothing, as "Installed"
   bool m_bIsAllInstalled = false;        // the SELECTALL view had nothing to offer
   bool m_bIsResume = false;              // a waiting list from before a restart is pending
+  // The resume key was read by this run. It stays in the registry until the
+  // installation ends, but later list fills of the run find nothing to resume.
+  bool m_bResumeKeyRead = false;
   bool m_bIsRescan = false;              // an installed item asked for the machine to be evaluated again
   bool m_bSelectAll = false;             // the three tick toggles of the selection
   bool m_bAllDriver = false;

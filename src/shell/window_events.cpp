@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "probe/os_info.h"
 #include "resume/restart.h"
+#include "resume/resume_state.h"
 #include "selection/list_population.h"
 #include "session/message_box.h"
 #include "session/policy_switches.h"
@@ -42,6 +43,7 @@ void OnInternalMessage(MainWindowState& window, uint32_t wParam) {
 }
 
 void FinishInstallation(MainWindowState& window) {
+  DeleteResumeKey();
   int version = kWinUnknown;
   uint32_t suppress = 0;
   // Only Windows XP before SP3 had the new-hardware pop-ups switched off.

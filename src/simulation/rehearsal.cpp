@@ -73,10 +73,19 @@ RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& option
   std::vector<std::wstring> arguments{machine.system.moduleFileName};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
   int restarts = 0;
+  if (options.beginAtLogon) {
+    const auto commandLine = LogOn(machine, options, report.programs);
+    if (!commandLine) {
+      report.final = ReadFinalState(machine);
+      return report;
+    }
+    arguments = ArgumentsOf(*commandLine);
+    if (arguments.empty()) arguments.push_back(machine.system.moduleFileName);
+  }
   for (;;) {
     const size_t programsBefore = machine.processes.Runs().size();
-    const bool first = report.runs.empty();
-    RehearsalRun run = StartProgramOnce(machine, options, arguments, first, first ? &report.unknownItems : nullptr);
+    const bool click = report.runs.empty() && !options.beginAtLogon;
+    RehearsalRun run = StartProgramOnce(machine, options, arguments, click, click ? &report.unknownItems : nullptr);
     RecordPrograms(machine, programsBefore, static_cast<int>(report.runs.size()), report.programs);
     const bool restarted = run.end == RunEnd::Restart;
     if (restarted && ResumeKeyExists(machine)) {

@@ -31,6 +31,10 @@ struct RehearsalOptions {
   // nothing when empty. A start of the machine's program file during the
   // logon is the next start of the program.
   std::function<void(SimMachine&)> logon;
+  // The machine has just been switched on: the rehearsal begins with the
+  // logon, and the start it brings is not clicked (nothing runs when it
+  // brings none).
+  bool beginAtLogon = false;
 };
 
 // How a row ended, from what it shows.
@@ -66,6 +70,8 @@ struct RehearsalRun {
   // The resume key as the run left it, when it wrote one before restarting.
   std::optional<std::wstring> restartList;
   std::optional<uint32_t> rebootFlag;
+  // Main-log writes the log refused during the start.
+  uint64_t refusedLogWrites = 0;
 };
 
 struct RehearsalProgram {

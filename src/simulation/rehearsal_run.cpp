@@ -184,6 +184,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   } else if (window.m_hWorkerThread != 0 && machine.threads.HasPending()) {
     machine.threads.Terminate(window.m_hWorkerThread, 0);  // a restart ends every thread
   }
+  run.refusedLogWrites = RefusedMainLogWrites();
   return run;
 }
 
