@@ -215,11 +215,13 @@ class ItemLinter {
         Error("not-a-number", key, L"\"" + value + L"\" is neither 1 nor 0: read as 0");
       }
     }
+    // These are read whole and converted as _wtoi does, so "1 ; after the
+    // install" still reads 1; only a value that begins with no digit is wrong.
     for (const wchar_t* key : kRestartKeys) {
       const std::wstring* raw = facts_.catalog->Find(section_, key);
-      if (raw != nullptr && !raw->empty() && !IsDigits(*raw)) {
-        Error("not-a-number", key, L"\"" + *raw + L"\" is not a number (this key is read whole, without the ; "
-                                   L"rule): read as " + std::to_wstring(ParseDecimalInt(*raw)));
+      if (raw != nullptr && !raw->empty() && !(raw->front() >= L'0' && raw->front() <= L'9')) {
+        Error("not-a-number", key, L"\"" + *raw + L"\" is not a number: read as " +
+                                       std::to_wstring(ParseDecimalInt(*raw)));
       }
     }
   }
