@@ -31,10 +31,14 @@ void AddDevice(const wchar_t* hwid, const wchar_t* version, const wchar_t* date)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto files = fuzz::SplitFiles(data, size, 2);
-  fuzz::FreshMachine fresh;
+  // One machine for every input: the catalog only reads it. Writing the log
+  // would cost most of the time of an input, so it stays off.
+  static fuzz::FreshMachine fresh;
   fresh.WriteFile(L"D:\\Lib\\Omnirun.ini", files[0]);
   fresh.WriteFile(L"D:\\Lib\\SoftwareCatalog.ini", files[1]);
-  InitLogPaths();
+  // A platform installed anew forgets every parsed file, so each input is read.
+  ScopedPlatform fresh_parse(fresh.machine().platform());
+  g_DeviceTable.clear();
   AddDevice(L"PCI\\VEN_8086&DEV_1C3A&SUBSYS_00011179&REV_04", L"6.1.7601.17514", L"6-21-2006");
   AddDevice(L"USB\\VID_0BDA&PID_5401&REV_0100", L"None", L"None");
 

@@ -2,6 +2,7 @@
 // asks a parsed file for values, sections and numbered keys.
 #include <cstdlib>
 
+#include "fuzz_support.h"
 #include "ini/ini_document.h"
 #include "ini/profile.h"
 
@@ -25,6 +26,7 @@ void ReadEveryWay(const IniDocument& document, const std::wstring& section, cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzz::FreshMachine machine;  // ANSI text is decoded by the system's code page
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const IniDocument document = IniDocument::Parse(DecodeIniBytes(bytes));
 

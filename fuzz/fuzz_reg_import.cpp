@@ -1,6 +1,7 @@
 // The .reg importer of the simulated machine on any bytes, decoded as a
 // profile's Import file is, on a 64-bit and on a 32-bit registry; then the
 // program's way in: opening keys in both views, listing subkeys, reading values.
+#include "fuzz_support.h"
 #include "ini/ini_document.h"
 #include "platform/sim/sim_registry.h"
 
@@ -29,6 +30,7 @@ void Walk(sim::SimRegistry& registry, RegRoot root, const std::wstring& subKey, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzz::FreshMachine machine;  // ANSI text is decoded by the system's code page
   const std::wstring text = DecodeIniBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   for (bool is64 : {true, false}) {
     sim::SimRegistry registry;

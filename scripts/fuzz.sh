@@ -27,7 +27,9 @@ for t in "${targets[@]}"; do
   echo "fuzz: $t for ${seconds} s"
   # -timeout: an input that takes this long counts as a hang, which the
   # program must not have either.
-  if ! "build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # -detect_leaks=0: a leak check after an input costs more than the input;
+  # what the targets look for is a crash, a hang or undefined behaviour.
+  if ! "build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=0 -print_final_stats=1 \
        -artifact_prefix="build/fuzz/crashes/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" \
        >"build/fuzz/$t.log" 2>&1; then
     failed+=("$t")
