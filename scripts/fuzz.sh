@@ -13,8 +13,12 @@ shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup.sh
+# The whole core is compiled again for the fuzz tree: ccache, when present,
+# keeps that to the files that changed.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ini_reader reg_import machine_profile catalog_loader version_compare match_hwid
                                      medium_command_line)
