@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: set up (build tools, Wine), build both trees, run the native tests
-# (under the sanitizers), check the shape of the Windows program, and run the
-# Windows-layer tests under Wine.
+# (under AddressSanitizer and UndefinedBehaviorSanitizer, then again under
+# ThreadSanitizer), run each fuzz target for a short while, check the shape of
+# the Windows program, and run the Windows-layer tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,15 @@ lap "build"
 echo "test: native"
 (cd build/native-asan && ctest --output-on-failure --no-tests=error -j "$jobs")
 lap "native tests"
+
+echo "test: native under ThreadSanitizer"
+scripts/build.sh native-tsan
+(cd build/native-tsan && ctest --output-on-failure --no-tests=error -j "$jobs")
+lap "ThreadSanitizer tests"
+
+echo "test: fuzzing"
+scripts/fuzz.sh "${QUORVEL_FUZZ_SECONDS:-10}"
+lap "fuzzing"
 
 echo "test: Windows program shape"
 sh tests/win32/check_pe.sh build/windows/src/shell/win32/Quorvel.exe

@@ -93,6 +93,11 @@ TEST(IniDocumentTest, KeyNamesListOnlyLinesWithEqualsAndNoComments) {
   EXPECT_TRUE(doc.KeyNames(L" S ").empty());  // the listing takes the section name as given
 }
 
+TEST(IniDocumentTest, SectionNamesAreListedOnceInFileOrder) {
+  const IniDocument doc = IniDocument::Parse(L"k=before any\n[ B ]\n[a]\n[b]\n[ [c] ]\n[unclosed\n");
+  EXPECT_EQ(doc.SectionNames(), (std::vector<std::wstring>{L"B", L"a", L"[c]"}));
+}
+
 TEST(IniDocumentTest, ItemSectionNumbersAreThoseItemPercentDFormats) {
   const IniDocument doc = IniDocument::Parse(L"[Item_3]\n[ITEM_1]\n[Item_01]\n[Item_x]\n[Item_]\n[Item_12]\n");
   EXPECT_EQ(doc.ItemSectionNumbers(), (std::vector<int>{1, 3, 12}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/sim_fixture.h"
+#include "text/wide_text.h"
 
 namespace quorvel {
 namespace {
@@ -33,6 +34,24 @@ TEST_F(SimFileSystemTest, MappedDriveAndRelativePathsResolve) {
   ASSERT_TRUE(machine_->files.Append(L"\\root.txt", "a"));
   EXPECT_TRUE(std::filesystem::exists(medium / "root.txt"));
   EXPECT_EQ(machine_->files.CurrentFolder(), L"E:\\Lib");
+}
+
+// A profile or a catalog names paths the machine's programs create: whatever
+// stands where the drive letter belongs, the file must stay in the sandbox.
+TEST_F(SimFileSystemTest, APathWhoseDriveIsNotALetterResolvesNowhere) {
+  const std::filesystem::path outside = root_.parent_path() / (root_.filename().string() + "-outside.txt");
+  const std::wstring paths[] = {
+      L"/:" + outside.wstring(),  // "/" would be the host's own root
+      L".:\\x.txt",                // "." the machine's root itself
+      L"1:\\x.txt", L"\u00c4:\\x.txt",
+  };
+  for (const std::wstring& path : paths) {
+    EXPECT_FALSE(machine_->files.HostPath(path).has_value()) << ToUtf8(path);
+    EXPECT_FALSE(machine_->files.CreateEmpty(path)) << ToUtf8(path);
+    EXPECT_EQ(machine_->errors.LastError(), kErrorPathNotFound) << ToUtf8(path);
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_TRUE(machine_->files.HostPath(L"c:\\x.txt").has_value());  // a letter in either case is a drive
 }
 
 TEST_F(SimFileSystemTest, MissingFilesAndFoldersGiveTheWindowsErrors) {

@@ -111,6 +111,15 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
   return names;
 }
 
+std::vector<std::wstring> IniDocument::SectionNames() const {
+  std::vector<std::wstring> names;
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const auto first = firstByUpperSection_.find(ToUpper(sections_[i].name));
+    if (first != firstByUpperSection_.end() && first->second == i) names.push_back(sections_[i].name);
+  }
+  return names;
+}
+
 std::vector<int> IniDocument::ItemSectionNumbers() const {
   std::vector<int> numbers;
   for (const auto& [name, index] : firstBySection_) {

@@ -36,6 +36,10 @@ class IniDocument {
   // with ";" are not keys there.
   std::vector<std::wstring> KeyNames(std::wstring_view section) const;
 
+  // Section names (trimmed) in file order; a name that comes again names the
+  // same section, so it is listed once, where it first stands.
+  std::vector<std::wstring> SectionNames() const;
+
  private:
   // Names are found without regard to case, and without an upper-cased copy
   // of the name asked for.

@@ -8,6 +8,7 @@
 #include "catalog_command.h"
 #include "evaluate_command.h"
 #include "install_command.h"
+#include "lint_command.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void PrintUsage(FILE* out) {
       "       quorvel-sim install --medium DIR --machine FILE --root DIR [--tick N,...] [--untick N,...]\n"
       "                           [--answer-install yes|no] [--answer-reboot yes|no] [--max-restarts K]\n"
       "                           [WORD...]\n"
+      "       quorvel-sim lint --medium DIR [--json]\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
       "            that this machine would be offered, grouped by software catalog\n"
@@ -45,7 +47,11 @@ void PrintUsage(FILE* out) {
       "            the program back, until a start ends without a restart or K restarts happened\n"
       "            (default 20). The final restart question is answered by --answer-reboot\n"
       "            (default no). Prints every start, the programs run and the machine's final\n"
-      "            state as JSON; one main log under ROOT for all the starts\n",
+      "            state as JSON; one main log under ROOT for all the starts\n"
+      "\n"
+      "  lint      check the medium's catalog, software catalogs, programs, check programs and\n"
+      "            interface texts for an author's mistakes; one line per finding (--json: a JSON\n"
+      "            report); exit code 1 when there are errors\n",
       out);
 }
 
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  if (args[0] == "lint") return quorvel::sim_tool::RunLintCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
   PrintUsage(stderr);
   return 2;

@@ -143,6 +143,10 @@ std::optional<std::wstring> SimFileSystem::FullPath(const std::wstring& windowsP
   } else {
     absolute = current + L"\\" + windowsPath;
   }
+  // Only a letter names a drive. Anything else would pick a host folder beside
+  // or above the machine's root ("..:", "/:"), outside the sandbox.
+  const wchar_t drive = absolute.empty() ? L'\0' : ToUpperChar(absolute[0]);
+  if (absolute.size() < 2 || absolute[1] != L':' || drive < L'A' || drive > L'Z') return std::nullopt;
   std::vector<std::wstring> kept;
   for (auto& part : SplitComponents(std::wstring_view(absolute).substr(2))) {
     if (part == L".") continue;
@@ -153,7 +157,7 @@ std::optional<std::wstring> SimFileSystem::FullPath(const std::wstring& windowsP
     }
     kept.push_back(part);
   }
-  std::wstring out(1, ToUpperChar(absolute[0]));
+  std::wstring out(1, drive);
   out += L":";
   for (auto& part : kept) out += L"\\" + part;
   if (kept.empty()) out += L"\\";

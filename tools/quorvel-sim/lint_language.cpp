@@ -1,0 +1,70 @@
+// Lib\Language.ini: a section for each of the twelve interface languages,
+// each with every text the window shows.
+#include <algorithm>
+
+#include "closest_name.h"
+#include "lint_context.h"
+#include "text/wide_text.h"
+
+namespace quorvel::sim_tool {
+namespace {
+
+const wchar_t kFile[] = L"Lib\\Language.ini";
+
+const std::vector<std::wstring>& LanguageTags() {
+  static const std::vector<std::wstring> tags = {L"ARA", L"CHT", L"GER", L"ENG", L"FRN", L"ITN",
+                                                 L"JPN", L"KOR", L"RUS", L"CHS", L"POR", L"SPA"};
+  return tags;
+}
+
+const std::vector<std::wstring>& TextKeys() {
+  static const std::vector<std::wstring> keys = {
+      L"INSTALLING", L"DONE",      L"FAILED",    L"NOTSUITABLE", L"INSTALLNOW",  L"CHOOSEONE", L"REBOOT",
+      L"WRONGTYPE",  L"CANCELINSTALL", L"APNAME", L"TITLE",      L"DESCRIPTION", L"NAME",      L"VERSION",
+      L"STATUS",     L"SIZE1",     L"SIZE2",     L"SELECT1",     L"SELECT2",     L"SELECT3",   L"SELECT3S",
+      L"INSTALL",    L"CANCEL",    L"CATALOG_1", L"CATALOG_2",   L"CATALOG_3",   L"CATALOG_4", L"CATALOG_5",
+      L"CATALOG_6",  L"SELECTALL", L"DRIVER",    L"APPLICATION", L"NOITEMS"};
+  return keys;
+}
+
+bool Contains(const std::vector<std::wstring>& names, const std::wstring& name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return EqualsNoCase(n, name); });
+}
+
+}  // namespace
+
+void LintLanguageTexts(LintContext& context) {
+  const auto document = context.ReadIni(kFile);
+  if (!document) {
+    context.Error("missing-file", kFile, L"", L"", L"no interface texts: the window shows empty labels and buttons");
+    return;
+  }
+  const std::vector<std::wstring> sections = document->SectionNames();
+  for (const std::wstring& tag : LanguageTags()) {
+    if (!Contains(sections, tag)) {
+      context.Error("missing-language-section", kFile, tag, L"",
+                    L"no section for this language: its users see empty labels and buttons");
+      continue;
+    }
+    for (const std::wstring& key : TextKeys()) {
+      if (document->Find(tag, key) == nullptr) {
+        context.Error("missing-language-key", kFile, tag, key, L"missing: the window shows an empty text here");
+      }
+    }
+  }
+  for (const std::wstring& section : sections) {
+    if (!Contains(LanguageTags(), section)) {
+      context.Warning("unknown-section", kFile, section, L"", L"not an interface language: never read",
+                      ClosestName(section, LanguageTags()));
+      continue;
+    }
+    for (const std::wstring& key : document->KeyNames(section)) {
+      if (!Contains(TextKeys(), key)) {
+        context.Warning("unknown-key", kFile, section, key, L"not a text of the window: never read",
+                        ClosestName(key, TextKeys()));
+      }
+    }
+  }
+}
+
+}  // namespace quorvel::sim_tool
