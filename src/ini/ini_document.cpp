@@ -114,8 +114,8 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
 std::vector<std::wstring> IniDocument::SectionNames() const {
   std::vector<std::wstring> names;
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const auto first = firstByUpperSection_.find(ToUpper(sections_[i].name));
-    if (first != firstByUpperSection_.end() && first->second == i) names.push_back(sections_[i].name);
+    const auto first = firstBySection_.find(sections_[i].name);
+    if (first != firstBySection_.end() && first->second == i) names.push_back(sections_[i].name);
   }
   return names;
 }

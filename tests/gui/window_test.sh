@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Quorvel.exe on the built medium under Wine, on a virtual screen, on a
+# machine prepared as an M-540 that the sample medium serves, worked from
+# outside by quorvel_drive. Two kinds of run:
+#
+#   window_test.sh layout NAME DPI WIDTHxHEIGHT CLASS LEFT TOP WIDTH HEIGHT LIST_X LIST_Y [LOCALE INSTALL_CAPTION]
+#       the window of that screen: its class, place and size, the list's place, the Install
+#       caption in the locale's language; a screenshot NAME.png
+#   window_test.sh use
+#       views and ticks, the count, INSTALL with nothing ticked and answered No, a second
+#       start that ends silently, Cancel
+#
+# Needs root (the board name is given in a private mount namespace), Xvfb and
+# the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build/windows
+drive_exe=$build/tests/gui/quorvel_drive.exe
+medium=$build/medium
+shots=${QUORVEL_SHOTS:-$build/gui-shots}
+mode=${1:?usage: window_test.sh layout|use ...}
+
+if [ "$mode" = layout ]; then
+  name=$2 dpi=$3 screen=$4 class=$5 want_rect="$6 $7 $8 $9" list_at="${10} ${11}"
+  locale=${12:-} caption=${13:-}
+else
+  name=use dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
+fi
+
+# Inside: the display, the namespace and the prefix exist; the test's body.
+if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
+  fail() { echo "FAIL ($name): $*" >&2; exit 1; }
+  drive() { wine "$drive_exe" "$@" </dev/null; }
+  main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
+  start() { (cd "$work" && wine medium/Quorvel.exe "$@" </dev/null >/dev/null 2>&1 &) }
+  # The sample catalog's item of an unknown type is reported in a box at
+  # every start, before the window opens.
+  open_window() {
+    start "$@"
+    drive answer 180 ok >/dev/null || true
+    drive wait "$class" 120 || fail "no visible $class window"
+  }
+
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  rect=$(open_window)
+  sleep 2
+  /usr/bin/import -window root "$shots/$name.png"
+  rows=$(drive rows "$class")
+  offered=$(printf '%s\n' "$rows" | grep -c . || true)
+  ticked=$(printf '%s\n' "$rows" | grep -c '^x' || true)
+  [ "$offered" -gt 0 ] || fail "the list is empty"
+  [ "$ticked" -eq "$offered" ] || fail "$ticked of $offered offered rows are ticked"
+  [ "$(drive text "$class" 1023)" = "$offered" ] || fail "the count shows $(drive text "$class" 1023), not $offered"
+
+  if [ "$mode" = layout ]; then
+    [ "$rect" = "$want_rect" ] || fail "window at $rect, expected $want_rect"
+    list=$(drive control "$class" 1025)
+    case "$list" in "$list_at "*" visible enabled") ;; *) fail "list at $list, expected $list_at" ;; esac
+    if [ -n "$caption" ]; then
+      [ "$(drive text "$class" 1000)" = "$caption" ] || fail "Install reads '$(drive text "$class" 1000)'"
+    fi
+  else
+    # DRIVER lists the drivers alone; SELECT ALL again lists everything.
+    drive click "$class" 1004; sleep 2
+    drivers=$(drive rows "$class" | grep -c . || true)
+    [ "$drivers" -gt 0 ] && [ "$drivers" -lt "$offered" ] || fail "the DRIVER view lists $drivers of $offered"
+    drive click "$class" 1003; sleep 2
+    [ "$(drive rows "$class" | grep -c . || true)" -eq "$offered" ] || fail "SELECT ALL does not list everything"
+    # The first row's tick off: one less chosen.
+    drive tick "$class" 0; sleep 2
+    [ "$(drive rows "$class" | head -n 1 | cut -c1)" = "-" ] || fail "the first row is still ticked"
+    [ "$(drive text "$class" 1023)" = "$((offered - 1))" ] || fail "the count did not follow the tick"
+    # INSTALL asks first; No installs nothing.
+    drive click "$class" 1000
+    question=$(drive answer 30 no) || fail "INSTALL asked nothing"
+    case "$question" in *"Start now?"*) ;; *) fail "INSTALL asked '$question'" ;; esac
+    sleep 3
+    main_log | grep -q 'FirstThreadProc' && fail "an installation started after No"
+    # Nothing chosen: INSTALL says so.
+    for ((row = 0; row < offered; row++)); do
+      if [ "$(drive rows "$class" | sed -n "$((row + 1))p" | cut -c1)" = x ]; then drive tick "$class" "$row"; sleep 1; fi
+    done
+    [ "$(drive text "$class" 1023)" = 0 ] || fail "rows are still chosen: $(drive text "$class" 1023)"
+    drive click "$class" 1000
+    told=$(drive answer 30 ok) || fail "INSTALL with nothing chosen said nothing"
+    [ "$told" = "Choose at least one item to install." ] || fail "INSTALL with nothing chosen said '$told'"
+    # A second start ends at once and writes nothing.
+    banners=$(main_log | grep -c '=====Quorvel(' || true)
+    (cd "$work" && timeout 120 wine medium/Quorvel.exe </dev/null >/dev/null 2>&1) || fail "the second start did not end"
+    [ "$(main_log | grep -c '=====Quorvel(' || true)" -eq "$banners" ] || fail "the second start wrote to the log"
+  fi
+
+  drive click "$class" 1001
+  drive gone "$class" 60 || fail "Cancel did not end the program"
+  main_log | grep -q '\[OnBnClickedBtnCancel\] OnBnClicked done!' || fail "Cancel is not in the log"
+  echo "ok ($name): window $rect, $offered rows offered and ticked"
+  exit 0
+fi
+
+# Outside: a prepared private prefix, then the namespace with the board name,
+# the display and one wineserver for the whole body.
+[ -f "$drive_exe" ] && [ -f "$medium/Quorvel.exe" ] || { echo "window_test: build the Windows tree first" >&2; exit 2; }
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -a "$medium" "$work/medium"
+"$root/scripts/prepare-wine-machine.sh" "$work/prefix" >/dev/null
+rm -f "$work/prefix/quorvel-board-name"  # the namespace below gives the board name
+export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export QUORVEL_WINDOW_TEST_INSIDE=1 work shots
+[ -n "$locale" ] && export LANG=$locale LC_ALL=$locale
+exec "$root/tests/wine/tools/with-board-name.sh" M-540 xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
+  status=0
+  "$0" "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  exit $status' "$0" "$@"
