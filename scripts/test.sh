@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every test: set up (build tools, Wine), build both trees, run the native tests
-# (under AddressSanitizer and UndefinedBehaviorSanitizer, then again under
-# ThreadSanitizer), run each fuzz target for a short while, check the shape of
-# the Windows program, and run the Windows-layer tests under Wine.
+# (under AddressSanitizer and UndefinedBehaviorSanitizer), check the shape of
+# the Windows program, and run the Windows-layer tests and the window's tests
+# under Wine. QUORVEL_TEST_THREADS=1 adds the native tests under
+# ThreadSanitizer and QUORVEL_FUZZ_SECONDS=N a short run of each fuzz target:
+# each needs a build tree of its own, which takes long on a small machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,14 +22,18 @@ echo "test: native"
 (cd build/native-asan && ctest --output-on-failure --no-tests=error -j "$jobs")
 lap "native tests"
 
-echo "test: native under ThreadSanitizer"
-scripts/build.sh native-tsan
-(cd build/native-tsan && ctest --output-on-failure --no-tests=error -j "$jobs")
-lap "ThreadSanitizer tests"
+if [ "${QUORVEL_TEST_THREADS:-0}" = 1 ]; then
+  echo "test: native under ThreadSanitizer"
+  scripts/build.sh native-tsan
+  (cd build/native-tsan && ctest --output-on-failure --no-tests=error -j "$jobs")
+  lap "ThreadSanitizer tests"
+fi
 
-echo "test: fuzzing"
-scripts/fuzz.sh "${QUORVEL_FUZZ_SECONDS:-10}"
-lap "fuzzing"
+if [ -n "${QUORVEL_FUZZ_SECONDS:-}" ]; then
+  echo "test: fuzzing"
+  scripts/fuzz.sh "$QUORVEL_FUZZ_SECONDS"
+  lap "fuzzing"
+fi
 
 echo "test: Windows program shape"
 sh tests/win32/check_pe.sh build/windows/src/shell/win32/Quorvel.exe

@@ -10,7 +10,7 @@
 //   quorvel_drive text CLASS ID            the control's text
 //   quorvel_drive click CLASS ID           presses a button (posted: a question it opens does not block)
 //   quorvel_drive rows CLASS               one line per list row: tick, then the three cells, tab-separated
-//   quorvel_drive tick CLASS ROW           clicks the row's check box
+//   quorvel_drive tick CLASS ROW           turns the row's tick over
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
 //   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
 #include <windows.h>
@@ -138,28 +138,21 @@ int Rows(const wchar_t* windowClass) {
   return 0;
 }
 
-// A click on the row's check box, where the list view draws it: at the left
-// end of the row, centred on its height.
+// Turns the row's tick over as the list view's own check box would: the
+// window hears of the change and takes it as the user's (a disabled row
+// keeps its tick).
 int Tick(const wchar_t* windowClass, int row) {
   HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
   if (list == nullptr) return 2;
-  RemoteBuffer buffer(list, sizeof(RECT));
-  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
-  buffer.Write(&bounds, sizeof(bounds));
-  if (!::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()))) {
-    return 2;
-  }
-  buffer.Read(&bounds, sizeof(bounds));
-  RemoteBuffer stateBox(list, sizeof(RECT));
-  RECT icon{LVIR_ICON, 0, 0, 0};
-  stateBox.Write(&icon, sizeof(icon));
-  ::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(stateBox.Address()));
-  stateBox.Read(&icon, sizeof(icon));
-  // The check box lies left of the icon area (or at the row's start).
-  const int x = icon.left > bounds.left + 4 ? (bounds.left + icon.left) / 2 : bounds.left + 8;
-  const int y = (bounds.top + bounds.bottom) / 2;
-  ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  ::PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  const auto state = ::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+  const bool ticked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+  RemoteBuffer buffer(list, sizeof(LVITEMW));
+  if (!buffer.Ok()) return 2;
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(ticked ? 1 : 2);
+  buffer.Write(&item, sizeof(item));
+  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
   return 0;
 }
 

@@ -30,9 +30,10 @@ fi
 # Inside: the display, the namespace and the prefix exist; the test's body.
 if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   fail() { echo "FAIL ($name): $*" >&2; exit 1; }
-  drive() { wine "$drive_exe" "$@" </dev/null; }
+  drive() { wine "$drive_exe" "$@" </dev/null | tr -d '\r'; }
   main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
-  start() { (cd "$work" && wine medium/Quorvel.exe "$@" </dev/null >/dev/null 2>&1 &) }
+  # Nothing of the program may hold the output of a command substitution.
+  start() { (cd "$work" && exec wine medium/Quorvel.exe "$@") </dev/null >/dev/null 2>&1 & }
   # The sample catalog's item of an unknown type is reported in a box at
   # every start, before the window opens.
   open_window() {
