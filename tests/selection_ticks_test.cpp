@@ -116,6 +116,9 @@ TEST_F(SelectionTicksTest, TicksGivenInOneViewStayWhenOthersAreShown) {
   EXPECT_EQ(other.pictureNormal, L"D:\\Lib\\Image\\Mult_normal.bmp");
   EXPECT_EQ(other.pictureHover, L"D:\\Lib\\Image\\Mult_hover.bmp");
   EXPECT_EQ(other.picturePressed, L"D:\\Lib\\Image\\Mult_press.bmp");
+  EXPECT_EQ(chosen.look.colour, (Rgb{54, 146, 217}));  // the chosen catalog's caption in the accent
+  EXPECT_EQ(other.look.colour, (Rgb{55, 55, 55}));
+  EXPECT_TRUE(chosen.look.hasColour && other.look.hasColour);
 
   OnViewButton(window_, kIdcCatalogFirst);  // CATALOG_1: key Item2, "Multimedia"
   EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Player"}));

@@ -187,10 +187,11 @@ void UpdateCatalogButtons(MainWindowState& window) {
     const std::wstring stem = kPictureStems[k];
     const std::wstring pressed = SkinPicture(window, (stem + L"_press.bmp").c_str());
     ControlState& button = window.m_controls[id];
-    // The chosen catalog's caption stands out in white on its pressed picture.
+    // The chosen catalog's caption stands out in the accent blue on its pressed
+    // picture; the others read dark grey, as the view buttons do.
     button.look.hasColour = true;
     if (window.sListMode == FormatW(L"Item%d", k + 2)) {
-      button.look.colour = {255, 255, 255};
+      button.look.colour = {54, 146, 217};
       button.pictureNormal = button.pictureHover = button.picturePressed = pressed;
     } else {
       button.look.colour = {55, 55, 55};
