@@ -37,7 +37,7 @@ EOF
 # simulated machine runs them by their names, not their contents): the tools,
 # and the sample installer beside each INI file that says what it does.
 cp -r "$src/media" "$work/medium"
-for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe \
+for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe I386/DVD/HasDrive.exe \
     Lib/Pickup.exe Lib/Pickup.ini; do
   printf 'MZ' > "$work/medium/$program"
 done
