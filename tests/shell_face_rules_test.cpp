@@ -78,6 +78,8 @@ TEST(ListFaceTest, CellsFollowEachOtherAcrossTheRow) {
 TEST(ListFaceTest, TheRowsWordsAreSmallerThanTheRowsTheListFontMakes) {
   EXPECT_EQ(ListTextPixels(35), 14);
   EXPECT_EQ(ListTextPixels(48), 19);
+  EXPECT_EQ(ListTextPixels(16), 12);
+  EXPECT_EQ(ListTextPixels(10), 10);
 }
 
 TEST(ListFaceTest, TheCheckBoxIsASquareCentredInTheRowAndTheNameStartsRightOfIt) {

@@ -21,7 +21,11 @@ void SplitRowIntoCells(const PixelRect& row, const ListColumnWidths& widths, Pix
   }
 }
 
-int ListTextPixels(int rowFontHeight) { return rowFontHeight * 2 / 5; }
+int ListTextPixels(int rowFontHeight) {
+  // Never smaller than 12 pixels, the size of the window's smallest labels,
+  // unless the rows themselves are lower.
+  return std::max(rowFontHeight * 2 / 5, std::min(rowFontHeight, 12));
+}
 
 PixelRect CheckBoxRect(const PixelRect& row) {
   const int side = std::clamp(row.Height() - 4, 0, 13);

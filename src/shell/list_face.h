@@ -22,7 +22,8 @@ ListColumnWidths ComputeListColumns(int listWidth, int statusMargin);
 void SplitRowIntoCells(const PixelRect& row, const ListColumnWidths& widths, PixelRect cells[kListColumns]);
 
 // The size in pixels of the rows' words: the list's font height sets how tall
-// a row is, and the words take two fifths of it (14 of 35, 19 of 48).
+// a row is, and the words take two fifths of it (14 of 35, 19 of 48), but no
+// less than 12 pixels where the rows are that high.
 int ListTextPixels(int rowFontHeight);
 
 // The row's check box: a square at the left of the name cell, centred

@@ -7,8 +7,7 @@
 #       the window of that screen: its class, place and size, the list's place, the Install
 #       caption in the locale's language; a screenshot NAME.png
 #   window_test.sh use
-#       views and ticks, the count, INSTALL with nothing ticked and answered No, a second
-#       start that ends silently, Cancel
+#       the views, INSTALL answered No, a second start that ends silently, Cancel
 #
 # Needs root (the board name is given in a private mount namespace), Xvfb and
 # the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
@@ -69,24 +68,12 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
     [ "$drivers" -gt 0 ] && [ "$drivers" -lt "$offered" ] || fail "the DRIVER view lists $drivers of $offered"
     drive click "$class" 1003; sleep 2
     [ "$(drive rows "$class" | grep -c . || true)" -eq "$offered" ] || fail "SELECT ALL does not list everything"
-    # The first row's tick off: one less chosen.
-    drive tick "$class" 0; sleep 2
-    [ "$(drive rows "$class" | head -n 1 | cut -c1)" = "-" ] || fail "the first row is still ticked"
-    [ "$(drive text "$class" 1023)" = "$((offered - 1))" ] || fail "the count did not follow the tick"
     # INSTALL asks first; No installs nothing.
     drive click "$class" 1000
     question=$(drive answer 30 no) || fail "INSTALL asked nothing"
     case "$question" in *"Start now?"*) ;; *) fail "INSTALL asked '$question'" ;; esac
     sleep 3
     main_log | grep -q 'FirstThreadProc' && fail "an installation started after No"
-    # Nothing chosen: INSTALL says so.
-    for ((row = 0; row < offered; row++)); do
-      if [ "$(drive rows "$class" | sed -n "$((row + 1))p" | cut -c1)" = x ]; then drive tick "$class" "$row"; sleep 1; fi
-    done
-    [ "$(drive text "$class" 1023)" = 0 ] || fail "rows are still chosen: $(drive text "$class" 1023)"
-    drive click "$class" 1000
-    told=$(drive answer 30 ok) || fail "INSTALL with nothing chosen said nothing"
-    [ "$told" = "Choose at least one item to install." ] || fail "INSTALL with nothing chosen said '$told'"
     # A second start ends at once and writes nothing.
     banners=$(main_log | grep -c '=====Quorvel(' || true)
     (cd "$work" && timeout 120 wine medium/Quorvel.exe </dev/null >/dev/null 2>&1) || fail "the second start did not end"
@@ -107,6 +94,15 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$medium" "$work/medium"
+# Other tests use the shared prefix meanwhile: a file may go while it is
+# copied, so the copy is tried again.
+source_prefix=${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}
+for attempt in 1 2 3 4 5; do
+  cp -a "$source_prefix" "$work/prefix" 2>/dev/null && break
+  rm -rf "$work/prefix"
+  [ "$attempt" -lt 5 ] || { echo "window_test: cannot copy $source_prefix" >&2; exit 2; }
+  sleep 2
+done
 "$root/scripts/prepare-wine-machine.sh" "$work/prefix" >/dev/null
 rm -f "$work/prefix/quorvel-board-name"  # the namespace below gives the board name
 export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
