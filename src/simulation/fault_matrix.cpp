@@ -43,18 +43,6 @@ class WatchedPlan final : public FaultPlan {
   FailKthCall plan_;
 };
 
-std::set<int> ListedItems(const std::wstring& list) {
-  std::set<int> numbers;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = list.find(L'@', start);
-    const std::wstring part = TrimWhite(list.substr(start, at == std::wstring::npos ? at : at - start));
-    if (!part.empty()) numbers.insert(ParseDecimalInt(part));
-    if (at == std::wstring::npos) return numbers;
-    start = at + 1;
-  }
-}
-
 std::map<int, ItemEnd> ItemEnds(const RehearsalReport& report, const std::set<int>& pending) {
   std::map<int, ItemEnd> items;
   if (report.runs.empty()) return items;
@@ -159,7 +147,7 @@ FaultRun RunWithFailingCall(const FaultScenario& scenario, std::optional<FaultPo
   }
   CheckMainLog(*machine, run);
   const std::set<int> pending =
-      ResumeKeyExists(*machine) ? ListedItems(PendingWaitingList(*machine).value_or(L"")) : std::set<int>();
+      ResumeKeyExists(*machine) ? PendingWaitingItems(*machine) : std::set<int>();
   run.items = ItemEnds(run.report, pending);
   return run;
 }

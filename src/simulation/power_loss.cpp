@@ -12,18 +12,6 @@ namespace {
 
 constexpr wchar_t kMainLog[] = L"C:\\Windows\\MvCDProc.log";
 
-std::set<int> ListedItems(const std::wstring& list) {
-  std::set<int> numbers;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = list.find(L'@', start);
-    const std::wstring part = TrimWhite(list.substr(start, at == std::wstring::npos ? at : at - start));
-    if (!part.empty()) numbers.insert(ParseDecimalInt(part));
-    if (at == std::wstring::npos) return numbers;
-    start = at + 1;
-  }
-}
-
 std::wstring LastLogLine(SimMachine& machine) {
   std::string bytes;
   if (!machine.files.ReadAll(kMainLog, bytes) || bytes.size() < 2) return std::wstring();
@@ -48,7 +36,7 @@ std::map<std::wstring, int> StartsByProgram(const RehearsalReport& a, const Rehe
 // list shows what is still to install.
 void ReadEnd(SimMachine& machine, const FaultScenario& scenario, PowerLossRun& run) {
   if (ResumeKeyExists(machine)) {
-    run.pending = ListedItems(PendingWaitingList(machine).value_or(L""));
+    run.pending = PendingWaitingItems(machine);
     machine.registry.RemovePath(RegRoot::LocalMachine,
                                 machine.registry.PhysicalPath(RegRoot::LocalMachine, kResumeKey, kKeyRead));
   }

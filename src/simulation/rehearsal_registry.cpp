@@ -41,6 +41,19 @@ std::optional<std::wstring> PendingWaitingList(const SimMachine& machine) {
   return text->substr(0, text->find(L'\0'));
 }
 
+std::set<int> PendingWaitingItems(const SimMachine& machine) {
+  const std::wstring list = PendingWaitingList(machine).value_or(L"");
+  std::set<int> numbers;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = list.find(L'@', start);
+    const std::wstring part = TrimWhite(list.substr(start, at == std::wstring::npos ? at : at - start));
+    if (!part.empty()) numbers.insert(ParseDecimalInt(part));
+    if (at == std::wstring::npos) return numbers;
+    start = at + 1;
+  }
+}
+
 std::optional<uint32_t> PendingRebootFlag(const SimMachine& machine) {
   return DwordAt(machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kResumeKey), kRebootFlagValue);
 }
