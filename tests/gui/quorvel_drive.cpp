@@ -10,7 +10,8 @@
 //   quorvel_drive text CLASS ID            the control's text
 //   quorvel_drive click CLASS ID           presses a button (posted: a question it opens does not block)
 //   quorvel_drive rows CLASS               one line per list row: tick, then the three cells, tab-separated
-//   quorvel_drive tick CLASS ROW           turns the row's tick over
+//   quorvel_drive tick CLASS ROW           turns the row's tick over through the list view's item state
+//   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
 //   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
 #include <windows.h>
@@ -156,6 +157,31 @@ int Tick(const wchar_t* windowClass, int row) {
   return 0;
 }
 
+// The middle of the row's check box on the screen: the box is drawn 4 pixels
+// in from the row's left edge, centred vertically, at most 13 pixels square.
+int TickPoint(const wchar_t* windowClass, int row) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  if (list == nullptr) return 2;
+  RemoteBuffer buffer(list, sizeof(RECT));
+  if (!buffer.Ok()) return 2;
+  RECT rect{};
+  rect.left = LVIR_BOUNDS;
+  buffer.Write(&rect, sizeof(rect));
+  if (::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address())) ==
+      0) {
+    return 1;
+  }
+  buffer.Read(&rect, sizeof(rect));
+  const int height = rect.bottom - rect.top;
+  const int side = height - 4 < 13 ? (height - 4 > 0 ? height - 4 : 0) : 13;
+  POINT point{rect.left + 4 + side / 2, rect.top + height / 2};
+  ::ClientToScreen(list, &point);
+  wchar_t line[64];
+  std::swprintf(line, 64, L"%ld %ld", point.x, point.y);
+  PrintLine(line);
+  return 0;
+}
+
 int Control(const wchar_t* windowClass, int id) {
   HWND window = MainWindow(windowClass);
   HWND control = ::GetDlgItem(window, id);
@@ -186,7 +212,7 @@ int Answer(double seconds, const std::wstring& button) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    PrintLine(L"usage: quorvel_drive wait|gone|control|text|click|rows|tick|box|answer ...");
+    PrintLine(L"usage: quorvel_drive wait|gone|control|text|click|rows|tick|tickpoint|box|answer ...");
     return 2;
   }
   const std::wstring action = argv[1];
@@ -223,6 +249,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (action == L"rows") return Rows(argv[2]);
   if (action == L"tick" && argc > 3) return Tick(argv[2], _wtoi(argv[3]));
+  if (action == L"tickpoint" && argc > 3) return TickPoint(argv[2], _wtoi(argv[3]));
   if (action == L"box") {
     HWND box = WaitForMessageBox(_wtof(argv[2]));
     if (box == nullptr) return 1;

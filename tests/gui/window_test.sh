@@ -7,7 +7,8 @@
 #       the window of that screen: its class, place and size, the list's place, the Install
 #       caption in the locale's language; a screenshot NAME.png
 #   window_test.sh use
-#       the views, INSTALL answered No, a second start that ends silently, Cancel
+#       a row's tick clicked with the mouse, the views, INSTALL with nothing ticked,
+#       INSTALL answered No, a second start that ends silently, Cancel
 #
 # Needs root (the board name is given in a private mount namespace), Xvfb and
 # the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
@@ -28,9 +29,16 @@ fi
 
 # Inside: the display, the namespace and the prefix exist; the test's body.
 if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
-  fail() { echo "FAIL ($name): $*" >&2; exit 1; }
   drive() { wine "$drive_exe" "$@" </dev/null | tr -d '\r'; }
   main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
+  # What the program last did tells why a step failed.
+  fail() {
+    echo "FAIL ($name): $*" >&2
+    echo "--- the main log's last lines:" >&2
+    main_log | tail -n 25 >&2
+    /usr/bin/import -window root "$shots/$name-failed.png" 2>/dev/null || true
+    exit 1
+  }
   # Nothing of the program may hold the output of a command substitution.
   start() { (cd "$work" && exec wine medium/Quorvel.exe "$@") </dev/null >/dev/null 2>&1 & }
   # The sample catalog's item of an unknown type is reported in a box at
@@ -62,13 +70,31 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
       [ "$(drive text "$class" 1000)" = "$caption" ] || fail "Install reads '$(drive text "$class" 1000)'"
     fi
   else
-    # DRIVER lists the drivers alone; SELECT ALL again lists everything.
+    count() { drive text "$class" 1023; }
+    # A click on a row's check box turns its tick over, and the count follows.
+    click_tick() { xdotool mousemove --sync $(drive tickpoint "$class" "$1") click 1; sleep 2; }
+    click_tick 0
+    [ "$(drive rows "$class" | head -n 1 | cut -c1)" = - ] || fail "a click on the first row's box left it ticked"
+    [ "$(count)" = $((offered - 1)) ] || fail "the count shows $(count) after one row was unticked"
+    click_tick 0
+    [ "$(count)" = "$offered" ] || fail "the count shows $(count) after the row was ticked again"
+    # DRIVER lists the drivers alone.
     drive click "$class" 1004; sleep 2
     drivers=$(drive rows "$class" | grep -c . || true)
     [ "$drivers" -gt 0 ] && [ "$drivers" -lt "$offered" ] || fail "the DRIVER view lists $drivers of $offered"
+    # SELECT ALL lists everything and turns every tick over: all were ticked,
+    # so now none is, and INSTALL asks for one.
     drive click "$class" 1003; sleep 2
-    [ "$(drive rows "$class" | grep -c . || true)" -eq "$offered" ] || fail "SELECT ALL does not list everything"
-    # INSTALL asks first; No installs nothing.
+    rows=$(drive rows "$class")
+    [ "$(printf '%s\n' "$rows" | grep -c . || true)" -eq "$offered" ] || fail "SELECT ALL does not list everything"
+    [ "$(printf '%s\n' "$rows" | grep -c '^x' || true)" -eq 0 ] || fail "SELECT ALL left rows ticked"
+    [ "$(count)" = 0 ] || fail "the count shows $(count) with nothing ticked"
+    drive click "$class" 1000
+    question=$(drive answer 30 ok) || fail "INSTALL with nothing ticked asked nothing"
+    case "$question" in *"Choose at least one"*) ;; *) fail "INSTALL with nothing ticked said '$question'" ;; esac
+    # Pressed again, it ticks everything; INSTALL asks first; No installs nothing.
+    drive click "$class" 1003; sleep 2
+    [ "$(count)" = "$offered" ] || fail "the second SELECT ALL ticked $(count) of $offered"
     drive click "$class" 1000
     question=$(drive answer 30 no) || fail "INSTALL asked nothing"
     case "$question" in *"Start now?"*) ;; *) fail "INSTALL asked '$question'" ;; esac
