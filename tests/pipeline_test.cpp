@@ -288,7 +288,6 @@ TEST_F(PipelineTest, RescanReloadsAndEvaluatesTheItemsWithoutTheStartUpSteps) {
   ASSERT_TRUE(driver && application);
   EXPECT_FALSE(application->m_bIsIniNewer);
   EXPECT_TRUE(application->m_bIsInstalledOnMachine);
-  // No CheckingRule: a driver keeps the flags of a fresh record.
   EXPECT_TRUE(driver->m_bIsDeviceExist);
   EXPECT_FALSE(driver->m_bIsIniNewer);
   EXPECT_EQ(driver->GetVersionList()->m_nStatus, VER_COMPARE_SAME);
@@ -307,6 +306,24 @@ TEST_F(PipelineTest, RescanReloadsAndEvaluatesTheItemsWithoutTheStartUpSteps) {
   for (size_t i = linesBefore; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].find(L"[OnInitDialog]"), std::wstring::npos) << ToUtf8(lines[i]);
   }
+}
+
+// A driver whose installation failed is still older on the machine: the
+// rebuilt list offers it again instead of calling it installed.
+TEST_F(PipelineTest, RescanOffersADriverThatIsStillOlderOnTheMachine) {
+  std::string profile = kProfile;
+  profile.replace(profile.find("9.2.0.1030|6-10-2011"), 20, "9.1.0.1000|1-10-2011");
+  LoadProfile(profile);
+  ASSERT_TRUE(Start());
+  window_.m_bIsRescan = true;
+  RefreshAfterInstall(window_);
+
+  const CItem* driver = window_.m_items.FindByNumber(1);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->m_bIsIniNewer);
+  ASSERT_GE(window_.m_listctrl.RowCount(), 1);
+  EXPECT_EQ(window_.m_listctrl.rows[0].cells[0].text, L"Chipset Driver");
+  EXPECT_EQ(window_.m_listctrl.rows[0].cells[2].text, L"");
 }
 
 TEST_F(PipelineTest, CommandLineWordsAreWholeOptionNamesInAnyCase) {

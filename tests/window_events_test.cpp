@@ -81,13 +81,20 @@ TEST_F(WindowEventsTest, RebootAnsweredNoRestoresUacAndQuitsWithoutRestarting) {
   EXPECT_EQ(NewLogLines(), std::vector<std::wstring>{L"[MyPostQuitMessage] SetUAC on done!"});
 }
 
-TEST_F(WindowEventsTest, ARescanRebuildsTheListInsteadOfAskingToRestart) {
+// The installation is over once the list is rebuilt: Cancel then closes the
+// window without asking whether to stop an installation.
+TEST_F(WindowEventsTest, ARescanRebuildsTheListInsteadOfAskingToRestartAndEndsTheInstallation) {
   StartInstalling();
   window().m_bIsRescan = true;
   OnInternalMessage(window(), WM_INSTALLATION_COMPLETE);
   EXPECT_TRUE(machine_->view.Boxes().empty());
   EXPECT_EQ(machine_->shutdown.RestartRequests(), 0);
   EXPECT_FALSE(machine_->view.QuitCode().has_value());
+  EXPECT_FALSE(window().m_bIsInstalling);
+
+  OnBnClickedBtnCancel(window());
+  EXPECT_TRUE(machine_->view.Boxes().empty());
+  EXPECT_EQ(machine_->view.QuitCode(), 0);
 }
 
 TEST_F(WindowEventsTest, CompletionRestoresTheNewHardwarePopUpsOnlyOnXpBeforeServicePackThree) {

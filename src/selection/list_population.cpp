@@ -55,6 +55,10 @@ void RefreshAfterInstall(MainWindowState& window) {
   GetAllItem(window);
   VerifyAllDevicesExistStatus(window);
   VerifyAllItemsVersionStatus(window);
+  // The rules decide whether a driver is still wanted: without them a fresh
+  // record says no, and a driver whose installation failed would be listed
+  // as installed.
+  CheckingRule(window);
   VerifyAllItemsOSVersionAppropriate(window);
   VerifyAllItemsLanguageIDAppropriate(window);
   CheckVisibleAndInvisible(window);

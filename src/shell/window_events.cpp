@@ -51,6 +51,9 @@ void FinishInstallation(MainWindowState& window) {
     SetRegDWORDValue(0);
   }
   if (window.m_bIsRescan) {
+    // The installation is over: Cancel and Close must not ask whether to
+    // stop one while the rebuilt list is shown.
+    window.m_bIsInstalling = false;
     RefreshAfterInstall(window);
   } else {
     AskForReboot(window);
