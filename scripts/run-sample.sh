@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
-# The main job: set up, build both programs, then show what the bundled sample
-# medium offers on a simulated Windows 7 Professional 64-bit English machine,
-# how the program starts on the M-540 machine of docs/profiles, and a rehearsed
-# installation with its restarts on two rehearsal profiles.
+# The main job: set up, build both programs, then install the bundled sample
+# medium with the real Quorvel.exe under Wine on a machine prepared as an
+# M-540 with Windows 7, through its real restarts, and print what happened.
+# After it, the same medium on simulated machines: what it offers on a
+# Windows 7 Professional 64-bit English machine, how the program starts on the
+# M-540 of docs/profiles, and rehearsed installations with their restarts.
 # Extra arguments go to quorvel-sim catalog (for example --model D-900 --bits 32).
+# Needs root (set-up, and the board name the Wine machine reports).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+scripts/setup-wine.sh
 scripts/build.sh native windows
-echo "built: build/windows/src/shell/win32/Quorvel.exe"
+echo "built: build/windows/src/shell/win32/Quorvel.exe and its medium build/windows/medium"
+
+# The real program. The restarts end every program of the Wine machine; the
+# resume stub brings Quorvel.exe back each time, and it goes on by itself.
+session=build/wine-session
+echo
+echo "install on Wine: Quorvel.exe from build/windows/medium on an M-540 with Windows 7 (Install pressed,"
+echo "every question answered as a user would, the last restart question answered No)"
+session_status=0
+scripts/wine-session.sh --work "$session" || session_status=$?
+echo
+echo "rows, each with the last status it showed:"
+sed 's/^/  /' "$session/outcome.txt"
+echo "what the session saw:     $session/session.txt"
+echo "the program's main log:   $session/prefix/drive_c/windows/MvCDProc.log (UTF-16; as UTF-8: $session/MvCDProc.log.txt)"
+echo "the installers' log:      $session/prefix/drive_c/windows/MvSetup.log"
+echo "screenshots:              $session/shots/ ($(ls "$session/shots" | tr '\n' ' '))"
+[ "$session_status" -eq 0 ] || { echo "run-sample: the session on Wine did not end as expected" >&2; exit 1; }
+
+medium=build/windows/medium
+sim=build/native/tools/quorvel-sim/quorvel-sim
+echo
+echo "catalog: media on a simulated machine"
 root=build/sample-machine
 mkdir -p "$root"
-build/native/tools/quorvel-sim/quorvel-sim catalog --medium media --root "$root" "$@"
+"$sim" catalog --medium media --root "$root" "$@"
 
-# The Windows build assembles the medium with its programs (I386\MvInsDrv.exe
-# among them); without it the catalog alone is used.
-medium=build/windows/medium
-[ -d "$medium" ] || medium=media
 echo
 echo "evaluate: $medium on docs/profiles/m540-win7-x64.ini"
 mkdir -p build/sample-m540
-build/native/tools/quorvel-sim/quorvel-sim evaluate --medium "$medium" \
-  --machine docs/profiles/m540-win7-x64.ini --root build/sample-m540
+"$sim" evaluate --medium "$medium" --machine docs/profiles/m540-win7-x64.ini --root build/sample-m540
 
 # A rehearsed installation with its restarts: the M-540 with Windows 7 64-bit
 # comes back through the resume stub after each restart, the M-560 with
@@ -35,6 +56,6 @@ for rehearsal in "m540-rehearsal-win7-x64 no" "m560-rehearsal-xp-x86 yes"; do
   echo "install: $medium on docs/profiles/$profile.ini"
   rm -rf "build/sample-$profile"
   mkdir -p "build/sample-$profile"
-  build/native/tools/quorvel-sim/quorvel-sim install --medium "$medium" \
-    --machine "docs/profiles/$profile.ini" --root "build/sample-$profile" --answer-reboot "$answer"
+  "$sim" install --medium "$medium" --machine "docs/profiles/$profile.ini" --root "build/sample-$profile" \
+    --answer-reboot "$answer"
 done

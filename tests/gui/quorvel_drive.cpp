@@ -10,6 +10,9 @@
 //   quorvel_drive text CLASS ID            the control's text
 //   quorvel_drive click CLASS ID           presses a button (posted: a question it opens does not block)
 //   quorvel_drive rows CLASS               one line per list row: tick, then the three cells, tab-separated
+//   quorvel_drive watch CLASS SECONDS      the rows as `rows` prints them, each time one changes, until the
+//                                          window is gone or the time is up (a status shown for a moment
+//                                          before a restart is seen too)
 //   quorvel_drive tick CLASS ROW           turns the row's tick over through the list view's item state
 //   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,18 +127,42 @@ std::wstring CellText(HWND list, RemoteBuffer& buffer, int row, int column) {
   return text;
 }
 
+std::wstring RowLine(HWND list, RemoteBuffer& buffer, int row) {
+  const auto state = ::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+  const bool ticked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+  std::wstring line = ticked ? L"x" : L"-";
+  for (int column = 0; column < 3; ++column) line += L"\t" + CellText(list, buffer, row, column);
+  return line;
+}
+
 int Rows(const wchar_t* windowClass) {
   HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
   if (list == nullptr) return 2;
   RemoteBuffer buffer(list, sizeof(LVITEMW) + 1024 * sizeof(wchar_t));
   if (!buffer.Ok()) return 2;
   const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int row = 0; row < count; ++row) {
-    const auto state = ::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
-    const bool ticked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
-    std::wstring line = ticked ? L"x" : L"-";
-    for (int column = 0; column < 3; ++column) line += L"\t" + CellText(list, buffer, row, column);
-    PrintLine(line);
+  for (int row = 0; row < count; ++row) PrintLine(RowLine(list, buffer, row));
+  return 0;
+}
+
+int Watch(const wchar_t* windowClass, double seconds) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  if (list == nullptr) return 2;
+  RemoteBuffer buffer(list, sizeof(LVITEMW) + 1024 * sizeof(wchar_t));
+  if (!buffer.Ok()) return 2;
+  std::vector<std::wstring> shown;
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  while (::IsWindow(list) && static_cast<int>(until - ::GetTickCount()) > 0) {
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    shown.resize(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+      std::wstring line = RowLine(list, buffer, row);
+      if (line != shown[static_cast<size_t>(row)]) {
+        PrintLine(line);
+        shown[static_cast<size_t>(row)] = std::move(line);
+      }
+    }
+    ::Sleep(200);
   }
   return 0;
 }
@@ -212,7 +240,7 @@ int Answer(double seconds, const std::wstring& button) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    PrintLine(L"usage: quorvel_drive wait|gone|control|text|click|rows|tick|tickpoint|box|answer ...");
+    PrintLine(L"usage: quorvel_drive wait|gone|control|text|click|rows|watch|tick|tickpoint|box|answer ...");
     return 2;
   }
   const std::wstring action = argv[1];
@@ -248,6 +276,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"rows") return Rows(argv[2]);
+  if (action == L"watch" && argc > 3) return Watch(argv[2], _wtof(argv[3]));
   if (action == L"tick" && argc > 3) return Tick(argv[2], _wtoi(argv[3]));
   if (action == L"tickpoint" && argc > 3) return TickPoint(argv[2], _wtoi(argv[3]));
   if (action == L"box") {

@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Quorvel.exe as a user meets it, under Wine: a machine prepared as a served
+# model (scripts/prepare-wine-machine.sh), the built medium, a virtual screen,
+# and tests/gui's quorvel_drive standing in for the user. It starts the
+# program, answers its boxes, presses Install and lets the installation run
+# through its real restarts: a forced restart ends every program of the
+# prefix, Wine then runs the Run keys, the resume stub starts the program
+# again and it carries on by itself. The session ends when the program is gone
+# after the last question (or after a refusal, or after Cancel).
+#
+# Usage: scripts/wine-session.sh [OPTIONS]
+#   --work DIR             the session's folder (default build/wine-session): the
+#                          machine (prefix/), the medium (medium/), screenshots
+#                          (shots/), what happened (session.txt), the rows seen
+#                          (rows.txt), each row's last status (outcome.txt) and
+#                          the main log as UTF-8 (MvCDProc.log.txt)
+#   --model MODEL          the board model the machine reports (default M-540)
+#   --answer-reboot yes|no the answer to the last restart question (default no)
+#   --update-installed     the Windows update of the medium is installed before
+#                          the program starts (the medium's own update installer
+#                          runs first), so the installation ends at the restart
+#                          question; without it the update is installed last and
+#                          its rescan ends the installation with the list rebuilt
+#                          (the session then closes the window with Cancel)
+#   --cancel               press Cancel once an installation runs: No, then Yes
+#   --open-only            read the window's rows, then press Cancel
+#   --medium-file NAME     put an empty file NAME into the medium's copy (for
+#                          example Lib/IgnoreOS.ini, or MvLog.ini beside the program)
+#   --screen WxH           the virtual screen (default 1366x768)
+#   --timeout SECONDS      give up after this long (default 1500)
+# Needs root (the board name comes from a private mount namespace), Xvfb and
+# the Windows tree (scripts/build.sh windows). Exit 0 when the session ran to
+# its end, 1 when it did not (timeout, an unknown question).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/windows
+
+if [ "${QUORVEL_SESSION_INSIDE:-}" != 1 ]; then
+  work=$root/build/wine-session model=M-540 answer_reboot=no mode=install screen=1366x768 timeout=1500 update=0
+  medium_files=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --work) work=$2; shift 2 ;;
+      --model) model=$2; shift 2 ;;
+      --answer-reboot) answer_reboot=$2; shift 2 ;;
+      --update-installed) update=1; shift ;;
+      --cancel) mode=cancel; shift ;;
+      --open-only) mode=open; shift ;;
+      --medium-file) medium_files+=("$2"); shift 2 ;;
+      --screen) screen=$2; shift 2 ;;
+      --timeout) timeout=$2; shift 2 ;;
+      *) echo "wine-session: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  case "$answer_reboot" in yes | no) ;; *) echo "wine-session: --answer-reboot yes or no" >&2; exit 2 ;; esac
+  for needed in "$build/medium/Quorvel.exe" "$build/tests/gui/quorvel_drive.exe"; do
+    [ -f "$needed" ] || { echo "wine-session: no $needed (scripts/build.sh windows)" >&2; exit 2; }
+  done
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
+  rm -rf "$work/prefix" "$work/medium" "$work/shots"
+  mkdir -p "$work/shots"
+  rm -f "$work"/session.txt "$work"/rows.txt "$work"/outcome.txt "$work"/MvCDProc.log.txt
+  cp -a "$build/medium" "$work/medium"
+  for name in "${medium_files[@]}"; do
+    mkdir -p "$(dirname "$work/medium/$name")"
+    : > "$work/medium/$name"
+  done
+  "$root/scripts/prepare-wine-machine.sh" "$work/prefix" "$model" >/dev/null
+  rm -f "$work/prefix/quorvel-board-name"  # the namespace below gives the board name
+  export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ "$update" = 1 ]; then
+    (cd "$work/medium/I386/Hotfix" && wine Windows6.1-KB2533623-x64.exe /quiet /norestart) </dev/null >/dev/null 2>&1
+    wineserver -w
+  fi
+  export QUORVEL_SESSION_INSIDE=1 work answer_reboot mode timeout
+  # Everything the program starts, the programs a restart starts again
+  # included, is a child of this one namespace and display.
+  exec "$root/tests/wine/tools/with-board-name.sh" "$model" xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
+    status=0
+    "$0" || status=$?
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    exit $status' "$0"
+fi
+
+# Inside: the namespace, the display and the prefix exist. A restart may end
+# any Wine program of the session midway, quorvel_drive among them: a failed
+# step is looked at where it matters, and never ends the session by itself.
+set +e
+drive_exe=$build/tests/gui/quorvel_drive.exe
+drive() { wine "$drive_exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
+began=$(date +%s)
+note() { printf '%4d s  %s\n' $(($(date +%s) - began)) "$*" | tee -a "$work/session.txt"; }
+shot() { /usr/bin/import -window root "$work/shots/$1.png" 2>/dev/null || true; }
+# Only this session's programs: they share its mount namespace.
+running() { pgrep --ns $$ --nslist mnt -if 'quorvel\.exe' >/dev/null; }
+# Every start of the program begins the main log with its banner.
+# The destructor writes the same banner again at the end: each start is one
+# banner text, with its own time.
+starts() { main_log | grep -o '=====Quorvel([^)]*)' | sort -u | grep -c . || true; }
+# The main window is one of five classes, by the screen; once seen, the
+# class is known for the session.
+# find_main_window sets class when the window is there.
+known_class= class=
+find_main_window() {
+  local candidate
+  class=
+  for candidate in $known_class CQuorvelHighDlg CQuorvelDlg CQuorvelHighDPIDlg CQuorvelDPIDlg CQuorvelHighBigDPIDlg; do
+    if drive wait "$candidate" 0.1 >/dev/null; then
+      known_class=$candidate class=$candidate
+      echo "$class" > "$work/.main-class"
+      return 0
+    fi
+    [ -n "$known_class" ] && return 1
+  done
+  return 1
+}
+# Every row seen, with the session's second, to tell each item's last status.
+read_rows() { drive rows "$1" | sed "s/^/$(($(date +%s) - began))\t/" >> "$work/rows.txt"; }
+# Beside the questions, a watcher notes every change of a row as it happens:
+# a status shown for a moment before a restart is seen too. A restart ends
+# it with the program; it starts again on the next window.
+watch_rows() {
+  while :; do
+    if [ -f "$work/.main-class" ]; then
+      drive watch "$(cat "$work/.main-class")" 600 | sed 's/^/w\t/' >> "$work/rows.txt"
+    fi
+    sleep 1
+  done
+}
+
+wineserver -p >/dev/null 2>&1 </dev/null
+rm -f "$work/.main-class"
+watch_rows </dev/null >/dev/null 2>&1 &
+watcher=$!
+trap 'kill $watcher 2>/dev/null || true' EXIT
+note "starting Quorvel.exe from $work/medium"
+(cd "$work" && exec wine medium/Quorvel.exe) </dev/null >/dev/null 2>&1 &
+
+installing=0 cancel_asked=0 ended=0 finished=0 starts=1 shots_taken=" "
+deadline=$(($(date +%s) + timeout))
+while [ "$(date +%s)" -lt "$deadline" ]; do
+  question=$(drive box 1 || true)
+  if [ -n "$question" ]; then
+    find_main_window || true
+    case "$question" in
+      *"Wrong item type"*) answer=ok ;;
+      *"Start now?"*) answer=yes; installing=1 ;;
+      *"does not support this computer"*) answer=ok; ended=1 ;;
+      *"An installation is running"*)
+        if [ "$cancel_asked" -eq 0 ]; then answer=no; cancel_asked=1; else answer=yes; ended=1; fi ;;
+      *"Restart the computer now"*)
+        [ -n "$class" ] && read_rows "$class"
+        shot last-question
+        answer=$answer_reboot; ended=1 ;;
+      *) note "unknown question: $question"; shot unknown-question; exit 1 ;;
+    esac
+    note "box: \"$question\" answered $answer"
+    drive answer 5 "$answer" >/dev/null || note "the box went before it was answered"
+    continue
+  fi
+
+  now=$(starts)
+  if [ "$now" -gt "$starts" ]; then
+    starts=$now
+    note "Quorvel.exe started again by itself (start $starts)"
+  fi
+  if ! running && [ "$ended" -eq 1 ]; then
+    note "Quorvel.exe has ended"
+    finished=1
+    break
+  fi
+
+  find_main_window || { sleep 1; continue; }
+  case "$shots_taken" in *" start$starts "*) ;; *) sleep 1; shot "window-start$starts"; shots_taken="$shots_taken start$starts " ;; esac
+  read_rows "$class"
+  if [ "$installing" -eq 0 ] && [ "$starts" -eq 1 ]; then
+    if [ "$mode" = open ]; then
+      note "the window lists $(drive rows "$class" | grep -c . || true) rows; pressing Cancel"
+      ended=1
+      drive click "$class" 1001
+    else
+      note "pressing Install"
+      drive click "$class" 1000
+    fi
+    sleep 2
+  elif [ "$installing" -eq 1 ] && main_log | grep -q 'Post WM_INSTALLATION_COMPLETE'; then
+    # Ended by a rescan: the list is rebuilt and stays; the user closes it.
+    sleep 10
+    [ -n "$(drive box 1 || true)" ] && continue
+    read_rows "$class"
+    shot installed
+    note "the installation is complete and the list rebuilt; pressing Cancel"
+    ended=1
+    drive click "$class" 1001
+    sleep 2
+  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && grep -q INSTALLING "$work/rows.txt"; then
+    note "pressing Cancel while an item installs"
+    shot installing
+    drive click "$class" 1001
+    sleep 2
+  else
+    sleep 2
+  fi
+done
+
+main_log > "$work/MvCDProc.log.txt" || true
+# Each row's outcome: the last DONE or FAILED it showed, else the last status
+# it showed ("offered" when it never showed one).
+awk -F '\t' '{ title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
+              if ($5 == "DONE" || $5 == "FAILED") outcome[title] = $5; else if ($5 != "") status[title] = $5 }
+             END { for (k = 1; k <= n; ++k) { t = order[k]
+                                               s = (t in outcome) ? outcome[t] : (t in status) ? status[t] : "offered"
+                                               printf "%-45s %-16s %s\n", t, version[t], s } }' \
+  "$work/rows.txt" > "$work/outcome.txt" 2>/dev/null || true
+note "restarts: $((starts - 1))"
+if [ "$finished" -ne 1 ]; then
+  note "the session did not end within $timeout s"
+  shot timeout
+  exit 1
+fi
+note "ended"

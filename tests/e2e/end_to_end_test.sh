@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The whole program under Wine, as a user meets it (scripts/wine-session.sh),
+# and what it leaves on the machine afterwards.
+#
+#   end_to_end_test.sh install   Install on an M-540 whose Windows update is in already:
+#                                real restarts, every row DONE but the Bluetooth driver
+#                                (meant to fail), the last restart question answered No;
+#                                the resume key, the logon hooks and the stub gone, UAC
+#                                on again, the applications' files and the drivers' values
+#                                in place, no debug log
+#   end_to_end_test.sh rescan    Install with the update last: its rescan ends the
+#                                installation with the list rebuilt, the failed driver
+#                                offered again, and Cancel closes without a question
+#   end_to_end_test.sh refused   a model the medium does not serve: the refusal, the exit
+#   end_to_end_test.sh cancel    Cancel while an item installs: No goes on, Yes ends
+#   end_to_end_test.sh markers   Lib\IgnoreOS.ini and MvLog.ini on the medium
+# Needs root, Xvfb and the Windows tree; the session's files stay in
+# build/windows/end-to-end/SCENARIO. QUORVEL_E2E_CHECK_ONLY=1 checks what a
+# session of the scenario left there without running it again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+scenario=${1:?usage: end_to_end_test.sh install|rescan|refused|cancel|markers}
+work=$root/build/windows/end-to-end/$scenario
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  echo "--- the session:" >&2
+  cat "$work/session.txt" >&2 2>/dev/null || true
+  echo "--- the main log's last lines:" >&2
+  tail -n 25 "$work/MvCDProc.log.txt" >&2 2>/dev/null || true
+  exit 1
+}
+session_has() { grep -qF -- "$1" "$work/session.txt" || fail "the session never saw: $1"; }
+log_has() { grep -qF -- "$1" "$work/MvCDProc.log.txt" || fail "the main log lacks: $1"; }
+outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print $NF }' "$work/outcome.txt"; }
+# The machine's registry as Wine keeps it on disk (the session ends its server,
+# which writes it out). Names in it have their backslashes doubled.
+registry() { cat "$work/prefix/system.reg" "$work/prefix/user.reg"; }
+uac_restored() {
+  awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Policies\\\\System\]/ { inside = 1; next }
+       /^\[/ { inside = 0 }
+       inside && /^"EnableLUA"=dword:00000001/ { found = 1 }
+       END { exit !found }' "$work/prefix/system.reg" || fail "UAC is not on again (EnableLUA)"
+}
+no_restart_left_behind() {
+  ! registry | grep -qi '^\[Software\\\\\(Wow6432Node\\\\\)\?Omnirun\]' || fail "the resume key is still there"
+  ! registry | grep -qi 'VuDidIvi' || fail "a logon hook still starts the resume stub"
+  [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi.exe" ] || fail "the resume stub is still in the Windows folder"
+}
+
+case "$scenario" in
+  install) options=(--update-installed --answer-reboot no) ;;
+  rescan) options=() ;;
+  refused) options=(--model X-100) ;;
+  cancel) options=(--cancel) ;;
+  markers) options=(--open-only --medium-file Lib/IgnoreOS.ini --medium-file MvLog.ini) ;;
+  *) echo "end_to_end_test: unknown scenario $scenario" >&2; exit 2 ;;
+esac
+if [ "${QUORVEL_E2E_CHECK_ONLY:-}" != 1 ]; then
+  "$root/scripts/wine-session.sh" --work "$work" "${options[@]}" || fail "the session did not end"
+fi
+
+case "$scenario" in
+  install | rescan)
+    restarts=$(sed -n 's/.*restarts: //p' "$work/session.txt")
+    [ "${restarts:-0}" -ge 1 ] || fail "no restart happened"
+    while IFS= read -r line; do
+      title=$(printf '%s\n' "$line" | sed 's/  .*//')
+      want=DONE
+      [ "$title" = "Bluetooth Driver" ] && want=FAILED
+      [ "$(outcome_of "$title")" = "$want" ] || fail "$title ended as '$(outcome_of "$title")', not $want"
+    done < <(grep -v '^$' "$work/outcome.txt")
+    [ "$(grep -c . "$work/outcome.txt")" -ge 8 ] || fail "only $(grep -c . "$work/outcome.txt") rows were offered"
+    log_has "Receive WM_DESTROY !!"
+    uac_restored
+    no_restart_left_behind
+    # What the installers left: the applications' files, the drivers' values.
+    for folder in "Power Manager" "Camera Studio" "Touchpad" "Recovery Manager"; do
+      [ -n "$(ls "$work/prefix/drive_c/Program Files (x86)/Morvant/$folder" 2>/dev/null)" ] ||
+        fail "no files of $folder under Program Files (x86)\\Morvant"
+    done
+    for version in 6.0.1.6562 7.55.1214.2011 6.1.7600.30121 4.5.221.0; do
+      registry | grep -q "^\"DriverVersion\"=\"$version\"" || fail "no device has the driver $version"
+    done
+    [ ! -e "$work/prefix/drive_c/windows/MvDebug.log" ] || fail "a debug log was written without MvLog.ini"
+    ;;
+esac
+
+case "$scenario" in
+  install)
+    session_has 'box: "Restart the computer now?" answered no'
+    log_has "[MyPostQuitMessage] SetUAC on done!"
+    [ -z "$(outcome_of "Update for Windows 7 (KB2533623)")" ] || fail "the installed update was offered"
+    ;;
+  rescan)
+    session_has "the installation is complete and the list rebuilt"
+    ! grep -q "An installation is running" "$work/session.txt" || fail "Cancel asked to stop a finished installation"
+    ! grep -q "Restart the computer now?" "$work/session.txt" || fail "the rescan asked to restart"
+    # The rows read last are the rebuilt list: the failed driver is offered again.
+    last=$(awk -F '\t' '$1 != "w"' "$work/rows.txt" | tail -n 20)
+    printf '%s\n' "$last" | awk -F '\t' '$3 == "Bluetooth Driver" && $5 == "" { found = 1 } END { exit !found }' ||
+      fail "the rebuilt list does not offer the failed Bluetooth driver again"
+    ;;
+  refused)
+    session_has "does not support this computer"
+    [ ! -e "$work/shots/window-start1.png" ] || fail "a window opened on a refused model"
+    log_has "[MyPostQuitMessage] SetUAC on done!"
+    ;;
+  cancel)
+    session_has 'box: "An installation is running. Stop it and close the program?" answered no'
+    session_has 'box: "An installation is running. Stop it and close the program?" answered yes'
+    [ "$(grep -c '\[OnBnClickedBtnCancel\] OnBnClicked done!' "$work/MvCDProc.log.txt")" -ge 2 ] ||
+      fail "the log lacks the two presses of Cancel"
+    uac_restored
+    ;;
+  markers)
+    log_has "exist! Set g_bIgnoreOSChecking true!"
+    debug_log=$work/prefix/drive_c/windows/MvDebug.log
+    [ -s "$debug_log" ] || fail "MvLog.ini did not switch the debug log on"
+    [ "$(head -c 2 "$debug_log" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "the debug log does not start with FF FE"
+    ;;
+esac
+echo "ok ($scenario): $(tail -n 2 "$work/session.txt" | head -n 1 | sed 's/^ *//')"
