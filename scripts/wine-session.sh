@@ -209,7 +209,8 @@ done
 main_log > "$work/MvCDProc.log.txt" || true
 # Each row's outcome: the last DONE or FAILED it showed, else the last status
 # it showed ("offered" when it never showed one).
-awk -F '\t' '{ title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
+awk -F '\t' '$3 == "" { next }
+             { title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
               if ($5 == "DONE" || $5 == "FAILED") outcome[title] = $5; else if ($5 != "") status[title] = $5 }
              END { for (k = 1; k <= n; ++k) { t = order[k]
                                                s = (t in outcome) ? outcome[t] : (t in status) ? status[t] : "offered"

@@ -35,7 +35,7 @@ log_has() { grep -qF -- "$1" "$work/MvCDProc.log.txt" || fail "the main log lack
 outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print $NF }' "$work/outcome.txt"; }
 # The machine's registry as Wine keeps it on disk (the session ends its server,
 # which writes it out). Names in it have their backslashes doubled.
-registry() { cat "$work/prefix/system.reg" "$work/prefix/user.reg"; }
+registry_has() { grep -qi -- "$1" "$work/prefix/system.reg" "$work/prefix/user.reg"; }
 uac_restored() {
   awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Policies\\\\System\]/ { inside = 1; next }
        /^\[/ { inside = 0 }
@@ -43,8 +43,8 @@ uac_restored() {
        END { exit !found }' "$work/prefix/system.reg" || fail "UAC is not on again (EnableLUA)"
 }
 no_restart_left_behind() {
-  ! registry | grep -qi '^\[Software\\\\\(Wow6432Node\\\\\)\?Omnirun\]' || fail "the resume key is still there"
-  ! registry | grep -qi 'VuDidIvi' || fail "a logon hook still starts the resume stub"
+  ! registry_has '^\[Software\\\\\(Wow6432Node\\\\\)\?Omnirun\]' || fail "the resume key is still there"
+  ! registry_has 'VuDidIvi' || fail "a logon hook still starts the resume stub"
   [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi.exe" ] || fail "the resume stub is still in the Windows folder"
 }
 
@@ -65,7 +65,7 @@ case "$scenario" in
     restarts=$(sed -n 's/.*restarts: //p' "$work/session.txt")
     [ "${restarts:-0}" -ge 1 ] || fail "no restart happened"
     while IFS= read -r line; do
-      title=$(printf '%s\n' "$line" | sed 's/  .*//')
+      title=$(printf '%s\n' "$line" | cut -c1-45 | sed 's/ *$//')
       want=DONE
       [ "$title" = "Bluetooth Driver" ] && want=FAILED
       [ "$(outcome_of "$title")" = "$want" ] || fail "$title ended as '$(outcome_of "$title")', not $want"
@@ -80,7 +80,7 @@ case "$scenario" in
         fail "no files of $folder under Program Files (x86)\\Morvant"
     done
     for version in 6.0.1.6562 7.55.1214.2011 6.1.7600.30121 4.5.221.0; do
-      registry | grep -q "^\"DriverVersion\"=\"$version\"" || fail "no device has the driver $version"
+      registry_has "^\"DriverVersion\"=\"$version\"" || fail "no device has the driver $version"
     done
     [ ! -e "$work/prefix/drive_c/windows/MvDebug.log" ] || fail "a debug log was written without MvLog.ini"
     ;;

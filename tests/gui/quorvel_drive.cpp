@@ -114,14 +114,21 @@ class RemoteBuffer {
   void* address_ = nullptr;
 };
 
+// The cell's text, or nothing when the row is gone meanwhile (the list is
+// refilled at every change of view): the reply area is cleared first, so a
+// message that fails cannot leave the previous cell's text behind.
 std::wstring CellText(HWND list, RemoteBuffer& buffer, int row, int column) {
   constexpr int kChars = 1024;
   LVITEMW item{};
   item.iSubItem = column;
   item.cchTextMax = kChars;
   item.pszText = reinterpret_cast<LPWSTR>(static_cast<char*>(buffer.Address()) + sizeof(LVITEMW));
+  const wchar_t empty = L'\0';
   buffer.Write(&item, sizeof(item));
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
+  buffer.Write(&empty, sizeof(empty), sizeof(LVITEMW));
+  const auto length =
+      ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address()));
+  if (length <= 0) return {};
   wchar_t text[kChars] = {};
   buffer.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(LVITEMW));
   return text;
@@ -157,6 +164,7 @@ int Watch(const wchar_t* windowClass, double seconds) {
     shown.resize(static_cast<size_t>(count));
     for (int row = 0; row < count; ++row) {
       std::wstring line = RowLine(list, buffer, row);
+      if (line.size() < 3 || line[2] == L'\t') continue;  // a row without its name is being refilled
       if (line != shown[static_cast<size_t>(row)]) {
         PrintLine(line);
         shown[static_cast<size_t>(row)] = std::move(line);
