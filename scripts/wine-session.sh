@@ -91,6 +91,8 @@ set +e
 drive_exe=$build/tests/gui/quorvel_drive.exe
 drive() { wine "$drive_exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
+# grep -q would stop reading early and, under pipefail, the writer's broken pipe would read as "absent".
+log_says() { main_log | grep -F -- "$1" >/dev/null; }
 began=$(date +%s)
 note() { printf '%4d s  %s\n' $(($(date +%s) - began)) "$*" | tee -a "$work/session.txt"; }
 shot() { /usr/bin/import -window root "$work/shots/$1.png" 2>/dev/null || true; }
@@ -186,7 +188,7 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       drive click "$class" 1000
     fi
     sleep 2
-  elif [ "$installing" -eq 1 ] && main_log | grep -q 'Post WM_INSTALLATION_COMPLETE'; then
+  elif [ "$installing" -eq 1 ] && log_says 'Post WM_INSTALLATION_COMPLETE'; then
     # Ended by a rescan: the list is rebuilt and stays; the user closes it.
     sleep 10
     [ -n "$(drive box 1 || true)" ] && continue
@@ -196,8 +198,8 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
     ended=1
     drive click "$class" 1001
     sleep 2
-  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && grep -q INSTALLING "$work/rows.txt"; then
-    note "pressing Cancel while an item installs"
+  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && log_says 'sSlientInstallCmd'; then
+    note "pressing Cancel while an item's installer runs"
     shot installing
     drive click "$class" 1001
     sleep 2
