@@ -22,7 +22,7 @@ echo
 echo "install on Wine: Quorvel.exe from build/windows/medium on an M-540 with Windows 7 (Install pressed,"
 echo "every question answered as a user would, the last restart question answered No)"
 session_status=0
-scripts/wine-session.sh --work "$session" || session_status=$?
+scripts/wine-session.sh --work "$session" --update-installed --answer-reboot no || session_status=$?
 echo
 echo "rows, each with the last status it showed:"
 sed 's/^/  /' "$session/outcome.txt"
