@@ -98,6 +98,10 @@ note() { printf '%4d s  %s\n' $(($(date +%s) - began)) "$*" | tee -a "$work/sess
 shot() { /usr/bin/import -window root "$work/shots/$1.png" 2>/dev/null || true; }
 # Only this session's programs: they share its mount namespace.
 running() { pgrep --ns $$ --nslist mnt -if 'quorvel\.exe' >/dev/null; }
+# An item's own installer, or its pre- or post-check, runs now: the worker
+# waits for it, so the installation cannot end or restart the machine before
+# a button pressed now is handled.
+installer_running() { pgrep --ns $$ --nslist mnt -if 'I386.*(setup|check|KB[0-9]+[^\\/]*)\.exe' >/dev/null; }
 # Every start of the program begins the main log with its banner.
 # The destructor writes the same banner again at the end: each start is one
 # banner text, with its own time.
@@ -141,7 +145,8 @@ trap 'kill $watcher 2>/dev/null || true' EXIT
 note "starting Quorvel.exe from $work/medium"
 (cd "$work" && exec wine medium/Quorvel.exe) </dev/null >/dev/null 2>&1 &
 
-installing=0 cancel_asked=0 ended=0 finished=0 starts=1 shots_taken=" "
+installing=0 cancel_asked=0 ended=0 finished=0 starts=1 shots_taken=" " cancel_pressed=0
+last_running=$(date +%s)
 deadline=$(($(date +%s) + timeout))
 while [ "$(date +%s)" -lt "$deadline" ]; do
   question=$(drive box 1 || true)
@@ -152,7 +157,7 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       *"Start now?"*) answer=yes; installing=1 ;;
       *"does not support this computer"*) answer=ok; ended=1 ;;
       *"An installation is running"*)
-        if [ "$cancel_asked" -eq 0 ]; then answer=no; cancel_asked=1; else answer=yes; ended=1; fi ;;
+        if [ "$cancel_asked" -eq 0 ]; then answer=no; cancel_asked=1; cancel_pressed=0; else answer=yes; ended=1; fi ;;
       *"Restart the computer now"*)
         [ -n "$class" ] && read_rows "$class"
         shot last-question
@@ -167,11 +172,20 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   now=$(starts)
   if [ "$now" -gt "$starts" ]; then
     starts=$now
+    cancel_pressed=0
     note "Quorvel.exe started again by itself (start $starts)"
   fi
   if ! running && [ "$ended" -eq 1 ]; then
     note "Quorvel.exe has ended"
     finished=1
+    break
+  fi
+  # A restart brings the program back within seconds; gone for longer, it
+  # ended where the session did not expect it to.
+  if running; then
+    last_running=$(date +%s)
+  elif [ $(($(date +%s) - last_running)) -gt 180 ]; then
+    note "Quorvel.exe ended by itself and did not come back"
     break
   fi
 
@@ -198,7 +212,11 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
     ended=1
     drive click "$class" 1001
     sleep 2
-  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && log_says 'sSlientInstallCmd'; then
+  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && [ "$cancel_pressed" -eq 0 ] && installer_running; then
+    # Once for each answer, or again in the next start when a restart took
+    # the press; never on a window whose installation has not begun again,
+    # where Cancel closes the program without a question.
+    cancel_pressed=1
     note "pressing Cancel while an item's installer runs"
     shot installing
     drive click "$class" 1001
@@ -210,12 +228,17 @@ done
 
 main_log > "$work/MvCDProc.log.txt" || true
 # Each row's outcome: the last DONE or FAILED it showed, else the last status
-# it showed ("offered" when it never showed one).
-awk -F '\t' '$3 == "" { next }
+# it showed ("offered" when it never showed one). An item that asks for a
+# restart once it is installed shows DONE only for a moment before the
+# restart text, and the list after the restart holds only the items still to
+# come: a row whose very last reading is the restart text was finished.
+awk -F '\t' -v reboot="Restart the computer now" '$3 == "" { next }
              { title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
+              last[title] = $5
               if ($5 == "DONE" || $5 == "FAILED") outcome[title] = $5; else if ($5 != "") status[title] = $5 }
              END { for (k = 1; k <= n; ++k) { t = order[k]
                                                s = (t in outcome) ? outcome[t] : (t in status) ? status[t] : "offered"
+                                               if (!(t in outcome) && last[t] == reboot) s = "DONE (then the restart it asks for)"
                                                printf "%-45s %-16s %s\n", t, version[t], s } }' \
   "$work/rows.txt" > "$work/outcome.txt" 2>/dev/null || true
 note "restarts: $((starts - 1))"

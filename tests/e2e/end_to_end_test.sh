@@ -32,7 +32,8 @@ fail() {
 }
 session_has() { grep -qF -- "$1" "$work/session.txt" || fail "the session never saw: $1"; }
 log_has() { grep -qF -- "$1" "$work/MvCDProc.log.txt" || fail "the main log lacks: $1"; }
-outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print $NF }' "$work/outcome.txt"; }
+# outcome.txt: the title in 45 columns, the version in 16, then the status.
+outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print substr($0, 64) }' "$work/outcome.txt"; }
 # The machine's registry as Wine keeps it on disk (the session ends its server,
 # which writes it out). Names in it have their backslashes doubled.
 registry_has() { grep -qi -- "$1" "$work/prefix/system.reg" "$work/prefix/user.reg"; }
@@ -68,7 +69,10 @@ case "$scenario" in
       title=$(printf '%s\n' "$line" | cut -c1-45 | sed 's/ *$//')
       want=DONE
       [ "$title" = "Bluetooth Driver" ] && want=FAILED
-      [ "$(outcome_of "$title")" = "$want" ] || fail "$title ended as '$(outcome_of "$title")', not $want"
+      outcome=$(outcome_of "$title")
+      # An item that asks for a restart once installed is done before it.
+      [ "$outcome" = "$want" ] || [ "$want$outcome" = "DONEDONE (then the restart it asks for)" ] ||
+        fail "$title ended as '$outcome', not $want"
     done < <(grep -v '^$' "$work/outcome.txt")
     [ "$(grep -c . "$work/outcome.txt")" -ge 8 ] || fail "only $(grep -c . "$work/outcome.txt") rows were offered"
     log_has "Receive WM_DESTROY !!"
