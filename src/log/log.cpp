@@ -82,8 +82,10 @@ bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
     g_diversion->Written(path, ToUtf16LE(timed()));
     return true;
   }
-  bool written = false;
-  if (EnsureUnicodeLog(path)) written = Sys().files->Append(path, ToUtf16LE(timed()));
+  // One call: where the file system can, it opens the file once for the
+  // check of the mark and the append.
+  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2), ToUtf16LE(timed()),
+                                                 Files::Unmarked::kRefuse);
   if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
   return written;
 }
@@ -97,15 +99,9 @@ bool AppendLogText(const std::wstring& text) {
   }
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
-  // A head that could not be read belongs to a missing file only when the file
-  // is not there: a mark in the middle of the log would be a stray character.
-  std::string head;
-  const bool needsMark = Sys().files->ReadHead(g_mainLogPath, 2, head) ? head.empty()
-                                                                         : !QueryFileExistence(g_mainLogPath);
-  std::string bytes;
-  if (needsMark) bytes.assign(kByteOrderMark, 2);
-  bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
-  const bool written = Sys().files->Append(g_mainLogPath, bytes);
+  const bool written = Sys().files->AppendMarked(g_mainLogPath, std::string_view(kByteOrderMark, 2),
+                                                 ToUtf16LE(CutToLimit(text, kMaxLogTextChars)),
+                                                 Files::Unmarked::kAppend);
   if (!written) ++g_refusedMainLogWrites;
   return written;
 }

@@ -64,6 +64,9 @@ class SimFileSystem final : public Files {
   bool CreateFolder(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
+  // An existing log takes the write with one opening of its host file.
+  bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                    Unmarked unmarked) override;
 
  private:
   std::filesystem::path DriveFolder(wchar_t upperLetter) const;
