@@ -81,7 +81,15 @@ TEST(IniDocumentTest, ManySectionsWithTheSameKeysKeepTheirOwnValues) {
             L"title_eng=later " + number + L"\r\n";
   }
   text += L"[ITEM_7]\r\nTitle_ENG=repeated section\r\nExtra=1\r\n";
+  // A section of many keys, as a language table is.
+  text += L"[Big]\r\n";
+  for (int k = 1; k <= 200; ++k) text += L"Key" + std::to_wstring(k) + L"=" + std::to_wstring(k) + L"\r\n";
+  text += L"KEY50=repeated key\r\nbare\r\nBARE=hidden by the bare line\r\n";
   const IniDocument doc = IniDocument::Parse(std::move(text));
+  for (int k = 1; k <= 200; ++k) ASSERT_EQ(doc.Find(L"big", L"key" + std::to_wstring(k)), std::to_wstring(k)) << k;
+  EXPECT_FALSE(doc.Find(L"Big", L"Key201").has_value());
+  EXPECT_FALSE(doc.Find(L"Big", L"Bare").has_value());
+  EXPECT_EQ(doc.KeyNumbers(L"Big", L"KEY").size(), 200u);
   for (int n = 1; n <= kSections; ++n) {
     const std::wstring section = L"item_" + std::to_wstring(n);
     ASSERT_EQ(doc.Find(section, L"TITLE_ENG"), L"title " + std::to_wstring(n)) << n;
@@ -90,7 +98,7 @@ TEST(IniDocumentTest, ManySectionsWithTheSameKeysKeepTheirOwnValues) {
   }
   EXPECT_FALSE(doc.Find(L"Item_0", L"Title_ENG").has_value());
   EXPECT_EQ(doc.ItemSectionNumbers().size(), static_cast<size_t>(kSections));
-  EXPECT_EQ(doc.SectionNames().size(), static_cast<size_t>(kSections));
+  EXPECT_EQ(doc.SectionNames().size(), static_cast<size_t>(kSections) + 1);  // and Big
   EXPECT_EQ(doc.KeyNames(L"Item_7"), (std::vector<std::wstring>{L"Title_ENG", L"HW_ID_7", L"title_eng"}));
 }
 

@@ -29,11 +29,32 @@ std::optional<int> NumberAfter(std::wstring_view name, std::wstring_view prefix)
   return static_cast<int>(n);
 }
 
+// ToUpperChar, with the ASCII letters (nearly every character of a name)
+// done here: names are compared and hashed tens of thousands of times.
+inline wchar_t Upper(wchar_t c) {
+  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+  return ToUpperChar(c);
+}
+
+// EqualsNoCase, through Upper.
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// A section of at most this many lines is searched line by line: its names
+// lie together in the text, which is quicker to read than a table spread over
+// the whole catalog, and such sections (an item's) are nearly all of them.
+constexpr uint32_t kScannedEntries = 32;
+
 // Names are hashed as EqualsNoCase compares them, letter case aside; an entry's
 // name is hashed together with its section's number.
 uint64_t NoCaseHash(std::wstring_view name, uint64_t seed) {
   uint64_t hash = 0xcbf29ce484222325ull ^ (seed * 0x9E3779B97F4A7C15ull);
-  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(ToUpperChar(c))) * 0x100000001b3ull;
+  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(Upper(c))) * 0x100000001b3ull;
   // The slots take the low bits, which the multiplications above leave weak:
   // names alike but for their last letters, in many sections, must still spread.
   hash ^= hash >> 33;
@@ -119,42 +140,54 @@ IniDocument IniDocument::Parse(std::wstring&& text) {
   return doc;
 }
 
+namespace {
+
+uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+uint32_t Held(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+
+}  // namespace
+
 void IniDocument::Index() {
   sectionSlots_.assign(SlotCount(sections_.size()), 0);
   size_t mask = sectionSlots_.size() - 1;
   size_t indexedEntries = 0;
   for (size_t i = 0; i < sections_.size(); ++i) {
     const std::wstring_view name = View(sections_[i].name);
-    size_t slot = NoCaseHash(name, 0) & mask;
+    const uint64_t hash = NoCaseHash(name, 0);
+    size_t slot = hash & mask;
     bool known = false;
     for (; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
-      if (EqualsNoCase(View(sections_[sectionSlots_[slot] - 1].name), name)) {
+      if (Tag(sectionSlots_[slot]) == Tag(hash) &&
+          SameName(View(sections_[Held(sectionSlots_[slot])].name), name)) {
         known = true;
         break;
       }
     }
     if (known) continue;
-    sectionSlots_[slot] = static_cast<uint32_t>(i + 1);
-    indexedEntries += sections_[i].entryCount;
+    sectionSlots_[slot] = Tag(hash) | (i + 1);
+    if (sections_[i].entryCount > kScannedEntries) indexedEntries += sections_[i].entryCount;
   }
   // Only the first section of a name is ever looked in.
   entrySlots_.assign(SlotCount(indexedEntries), 0);
   mask = entrySlots_.size() - 1;
   for (size_t i = 0; i < sections_.size(); ++i) {
+    if (sections_[i].entryCount <= kScannedEntries) continue;
     if (FindSection(View(sections_[i].name)) != static_cast<int64_t>(i)) continue;
     const Section& section = sections_[i];
     for (uint32_t e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) {
       const std::wstring_view name = View(entries_[e].name);
-      size_t slot = NoCaseHash(name, i + 1) & mask;
+      const uint64_t hash = NoCaseHash(name, i + 1);
+      size_t slot = hash & mask;
       bool known = false;
       for (; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
-        const uint32_t other = entrySlots_[slot] - 1;
-        if (other >= section.firstEntry && other < e && EqualsNoCase(View(entries_[other].name), name)) {
+        const uint32_t other = Held(entrySlots_[slot]);
+        if (Tag(entrySlots_[slot]) == Tag(hash) && other >= section.firstEntry && other < e &&
+            SameName(View(entries_[other].name), name)) {
           known = true;
           break;
         }
       }
-      if (!known) entrySlots_[slot] = e + 1;
+      if (!known) entrySlots_[slot] = Tag(hash) | (uint64_t{e} + 1);
     }
   }
 }
@@ -162,19 +195,29 @@ void IniDocument::Index() {
 int64_t IniDocument::FindSection(std::wstring_view name) const {
   if (sectionSlots_.empty()) return -1;  // a document never parsed
   const size_t mask = sectionSlots_.size() - 1;
-  for (size_t slot = NoCaseHash(name, 0) & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
-    const uint32_t i = sectionSlots_[slot] - 1;
-    if (EqualsNoCase(View(sections_[i].name), name)) return i;
+  const uint64_t hash = NoCaseHash(name, 0);
+  for (size_t slot = hash & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    if (Tag(sectionSlots_[slot]) != Tag(hash)) continue;
+    const uint32_t i = Held(sectionSlots_[slot]);
+    if (SameName(View(sections_[i].name), name)) return i;
   }
   return -1;
 }
 
 int64_t IniDocument::FindEntry(size_t section, std::wstring_view name) const {
   const Section& s = sections_[section];
+  if (s.entryCount <= kScannedEntries) {
+    for (uint32_t e = s.firstEntry; e < s.firstEntry + s.entryCount; ++e) {
+      if (SameName(View(entries_[e].name), name)) return e;
+    }
+    return -1;
+  }
   const size_t mask = entrySlots_.size() - 1;
-  for (size_t slot = NoCaseHash(name, section + 1) & mask; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
-    const uint32_t e = entrySlots_[slot] - 1;
-    if (e >= s.firstEntry && e < s.firstEntry + s.entryCount && EqualsNoCase(View(entries_[e].name), name)) return e;
+  const uint64_t hash = NoCaseHash(name, section + 1);
+  for (size_t slot = hash & mask; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
+    if (Tag(entrySlots_[slot]) != Tag(hash)) continue;
+    const uint32_t e = Held(entrySlots_[slot]);
+    if (e >= s.firstEntry && e < s.firstEntry + s.entryCount && SameName(View(entries_[e].name), name)) return e;
   }
   return -1;
 }

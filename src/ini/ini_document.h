@@ -73,9 +73,11 @@ class IniDocument {
   std::wstring text_;
   std::vector<Section> sections_;
   std::vector<Entry> entries_;  // section by section, in file order
-  // Open addressing, a power of two long; a slot holds index + 1, 0 when free.
-  std::vector<uint32_t> sectionSlots_;  // the first section of each name
-  std::vector<uint32_t> entrySlots_;    // the first entry of each name within its section
+  // Open addressing, a power of two long; a slot holds index + 1 in its low
+  // half, 0 when free, and the high half of the name's hash in its high half,
+  // so that a probe rarely has to look at a name that is not the one sought.
+  std::vector<uint64_t> sectionSlots_;  // the first section of each name
+  std::vector<uint64_t> entrySlots_;    // the first entry of each name within its section
 };
 
 // The white space the profile functions trim: the ASCII blanks and control
