@@ -154,7 +154,7 @@ void IniDocument::Index() {
   for (size_t i = 0; i < sections_.size(); ++i) {
     const std::wstring_view name = View(sections_[i].name);
     const uint64_t hash = NoCaseHash(name, 0);
-    size_t slot = hash & mask;
+    size_t slot = static_cast<size_t>(hash) & mask;
     bool known = false;
     for (; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
       if (Tag(sectionSlots_[slot]) == Tag(hash) &&
@@ -177,7 +177,7 @@ void IniDocument::Index() {
     for (uint32_t e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) {
       const std::wstring_view name = View(entries_[e].name);
       const uint64_t hash = NoCaseHash(name, i + 1);
-      size_t slot = hash & mask;
+      size_t slot = static_cast<size_t>(hash) & mask;
       bool known = false;
       for (; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
         const uint32_t other = Held(entrySlots_[slot]);
@@ -196,7 +196,7 @@ int64_t IniDocument::FindSection(std::wstring_view name) const {
   if (sectionSlots_.empty()) return -1;  // a document never parsed
   const size_t mask = sectionSlots_.size() - 1;
   const uint64_t hash = NoCaseHash(name, 0);
-  for (size_t slot = hash & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
+  for (size_t slot = static_cast<size_t>(hash) & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
     if (Tag(sectionSlots_[slot]) != Tag(hash)) continue;
     const uint32_t i = Held(sectionSlots_[slot]);
     if (SameName(View(sections_[i].name), name)) return i;
@@ -214,7 +214,7 @@ int64_t IniDocument::FindEntry(size_t section, std::wstring_view name) const {
   }
   const size_t mask = entrySlots_.size() - 1;
   const uint64_t hash = NoCaseHash(name, section + 1);
-  for (size_t slot = hash & mask; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
+  for (size_t slot = static_cast<size_t>(hash) & mask; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
     if (Tag(entrySlots_[slot]) != Tag(hash)) continue;
     const uint32_t e = Held(entrySlots_[slot]);
     if (e >= s.firstEntry && e < s.firstEntry + s.entryCount && SameName(View(entries_[e].name), name)) return e;

@@ -106,14 +106,23 @@ std::optional<fs::path> SimFileSystem::KnownResolution(const std::wstring& key) 
   return found->second;
 }
 
+std::optional<std::string> SimFileSystem::KnownHostName(const std::wstring& key) const {
+  std::lock_guard lock(resolvedMutex_);
+  const auto found = resolvedNames_.find(key);
+  if (found == resolvedNames_.end()) return std::nullopt;
+  return found->second;
+}
+
 void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host) const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.insert_or_assign(key, host);
+  resolvedNames_.insert_or_assign(key, host.native());
 }
 
 void SimFileSystem::ForgetResolutions() const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.clear();
+  resolvedNames_.clear();
 }
 
 void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
@@ -290,8 +299,15 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
   // Anything but an existing file that opens (a missing file or folder, a
   // folder of that name, a file that cannot be read or written) goes through
   // the checks of the base version, which set the error Windows would.
-  const auto host = HostPath(path);
-  const int fd = host ? ::open(host->c_str(), O_RDWR | O_CLOEXEC) : -1;
+  // A path that names its drive and was resolved before is known by that
+  // name (see HostPath); any other is resolved now.
+  std::string hostName;
+  if (auto known = KnownHostName(path)) {
+    hostName = std::move(*known);
+  } else if (const auto host = HostPath(path)) {
+    hostName = host->native();
+  }
+  const int fd = hostName.empty() ? -1 : ::open(hostName.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Files::AppendMarked(path, mark, bytes, unmarked);
   std::string head(mark.size(), '\0');
   const ssize_t got = ::read(fd, head.data(), head.size());
