@@ -69,6 +69,39 @@ TEST(IniDocumentTest, LookupFollowsTheProfileFunctions) {
   for (const auto& c : cases) EXPECT_EQ(Read(doc, c.section, c.key), c.expected) << c.section << L"/" << c.key;
 }
 
+// A catalog repeats the same key names in thousands of sections: each name
+// must resolve within its own section, the first line of a name must win in
+// every one of them, and a repeated section must stay hidden behind the first.
+TEST(IniDocumentTest, ManySectionsWithTheSameKeysKeepTheirOwnValues) {
+  std::wstring text;
+  const int kSections = 3000;
+  for (int n = 1; n <= kSections; ++n) {
+    const std::wstring number = std::to_wstring(n);
+    text += L"[Item_" + number + L"]\r\nTitle_ENG=title " + number + L"\r\nHW_ID_" + number + L"=id\r\n" +
+            L"title_eng=later " + number + L"\r\n";
+  }
+  text += L"[ITEM_7]\r\nTitle_ENG=repeated section\r\nExtra=1\r\n";
+  // A section of many keys, as a language table is.
+  text += L"[Big]\r\n";
+  for (int k = 1; k <= 200; ++k) text += L"Key" + std::to_wstring(k) + L"=" + std::to_wstring(k) + L"\r\n";
+  text += L"KEY50=repeated key\r\nbare\r\nBARE=hidden by the bare line\r\n";
+  const IniDocument doc = IniDocument::Parse(std::move(text));
+  for (int k = 1; k <= 200; ++k) ASSERT_EQ(doc.Find(L"big", L"key" + std::to_wstring(k)), std::to_wstring(k)) << k;
+  EXPECT_FALSE(doc.Find(L"Big", L"Key201").has_value());
+  EXPECT_FALSE(doc.Find(L"Big", L"Bare").has_value());
+  EXPECT_EQ(doc.KeyNumbers(L"Big", L"KEY").size(), 200u);
+  for (int n = 1; n <= kSections; ++n) {
+    const std::wstring section = L"item_" + std::to_wstring(n);
+    ASSERT_EQ(doc.Find(section, L"TITLE_ENG"), L"title " + std::to_wstring(n)) << n;
+    ASSERT_EQ(doc.KeyNumbers(section, L"hw_id_"), std::vector<int>{n}) << n;
+    ASSERT_FALSE(doc.Find(section, L"Extra").has_value()) << n;
+  }
+  EXPECT_FALSE(doc.Find(L"Item_0", L"Title_ENG").has_value());
+  EXPECT_EQ(doc.ItemSectionNumbers().size(), static_cast<size_t>(kSections));
+  EXPECT_EQ(doc.SectionNames().size(), static_cast<size_t>(kSections) + 1);  // and Big
+  EXPECT_EQ(doc.KeyNames(L"Item_7"), (std::vector<std::wstring>{L"Title_ENG", L"HW_ID_7", L"title_eng"}));
+}
+
 TEST(IniDocumentTest, ValuesAreCutToTheBuffer) {
   const std::wstring longValue(70000, L'v');
   const IniDocument doc = IniDocument::Parse(L"[S]\r\nk=" + longValue + L"\r\nq=\"abcdef\"\r\n");

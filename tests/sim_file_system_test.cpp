@@ -93,6 +93,93 @@ TEST_F(SimFileSystemTest, CreateFolderMakesOneFolderAsCreateDirectoryDoes) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "Missing"));
 }
 
+// The sandbox writes a log line with one opening of the file; whatever state
+// the file is in, the outcome (result, error, bytes left) must be that of the
+// check-read-append sequence of the base version, which the other platforms run.
+TEST_F(SimFileSystemTest, AppendMarkedWithOneOpeningActsAsTheCheckReadAppendSequence) {
+  enum class Before { kMissing, kMissingFolder, kEmpty, kMarked, kHalfMark, kUnmarked, kFolder };
+  const Before states[] = {Before::kMissing,  Before::kMissingFolder, Before::kEmpty, Before::kMarked,
+                           Before::kHalfMark, Before::kUnmarked,      Before::kFolder};
+  const std::string_view mark("\xFF\xFE", 2);
+  int round = 0;
+  for (const Before before : states) {
+    for (const Files::Unmarked unmarked : {Files::Unmarked::kRefuse, Files::Unmarked::kAppend}) {
+      struct Outcome {
+        bool written;
+        uint32_t error;
+        bool exists;
+        std::string bytes;
+      } outcomes[2];
+      for (int way = 0; way < 2; ++way) {
+        // A fresh folder per try, so the resolution of an earlier name plays no part.
+        const std::wstring folder = L"C:\\Round" + std::to_wstring(++round);
+        const std::wstring path = folder + L"\\Log.log";
+        if (before != Before::kMissingFolder) {
+          ASSERT_TRUE(machine_->files.CreateFolder(folder));
+        }
+        if (before == Before::kEmpty) WriteFile(path, "");
+        if (before == Before::kMarked) WriteFile(path, std::string(mark) + std::string("a\0", 2));
+        if (before == Before::kHalfMark) WriteFile(path, "\xFF");
+        if (before == Before::kUnmarked) WriteFile(path, "ab");
+        if (before == Before::kFolder) {
+          ASSERT_TRUE(machine_->files.CreateFolder(path));
+        }
+        machine_->errors.SetLastError(12345);
+        Files& files = machine_->files;
+        outcomes[way].written = way == 0 ? files.AppendMarked(path, mark, "line", unmarked)
+                                         : files.Files::AppendMarked(path, mark, "line", unmarked);
+        outcomes[way].error = machine_->errors.LastError();
+        outcomes[way].exists = machine_->files.Exists(path);
+        outcomes[way].bytes = outcomes[way].exists ? ReadFile(path) : "";
+      }
+      const std::string what = "state " + std::to_string(static_cast<int>(before)) + ", " +
+                               (unmarked == Files::Unmarked::kRefuse ? "refuse" : "append");
+      EXPECT_EQ(outcomes[0].written, outcomes[1].written) << what;
+      EXPECT_EQ(outcomes[0].error, outcomes[1].error) << what;
+      EXPECT_EQ(outcomes[0].exists, outcomes[1].exists) << what;
+      EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes) << what;
+      const bool refuse = unmarked == Files::Unmarked::kRefuse;
+      std::string expected;
+      switch (before) {
+        case Before::kMarked: expected = std::string(mark) + std::string("a\0", 2) + "line"; break;
+        case Before::kEmpty: expected = std::string(mark) + "line"; break;
+        case Before::kUnmarked: expected = refuse ? "ab" : "abline"; break;
+        case Before::kHalfMark: expected = refuse ? "\xFF" : "\xFFline"; break;
+        case Before::kMissing: expected = refuse ? "" : std::string(mark) + "line"; break;
+        case Before::kMissingFolder:
+        case Before::kFolder: break;
+      }
+      EXPECT_EQ(outcomes[0].bytes, expected) << what;
+    }
+  }
+}
+
+// A stamp is taken with one look at the file; it still tells versions apart
+// and names what is missing as the other file operations do.
+TEST_F(SimFileSystemTest, StampChangesWithTheFileAndNamesWhatIsMissing) {
+  WriteFile(L"C:\\Lib\\Omnirun.ini", "[Items]");
+  const auto first = machine_->files.Stamp(L"c:\\lib\\OMNIRUN.ini");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size, 7u);
+  EXPECT_EQ(machine_->files.Stamp(L"C:\\Lib\\Omnirun.ini"), first);
+  ASSERT_TRUE(machine_->files.Append(L"C:\\Lib\\Omnirun.ini", "\r\n"));
+  const auto second = machine_->files.Stamp(L"C:\\Lib\\Omnirun.ini");
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->size, 9u);
+  EXPECT_NE(second, first);
+  const struct {
+    std::wstring path;
+    uint32_t error;
+  } missing[] = {{L"C:\\Lib\\None.ini", kErrorFileNotFound},
+                 {L"C:\\None\\Omnirun.ini", kErrorPathNotFound},
+                 {L"C:\\Lib", kErrorAccessDenied}};
+  for (const auto& m : missing) {
+    machine_->errors.SetLastError(0);
+    EXPECT_FALSE(machine_->files.Stamp(m.path).has_value()) << ToUtf8(m.path);
+    EXPECT_EQ(machine_->errors.LastError(), m.error) << ToUtf8(m.path);
+  }
+}
+
 TEST(SimClockTest, SleepAdvancesLocalTimeAcrossMidnightAtOnce) {
   sim::SimClock clock(LocalTime{2012, 2, 29, 23, 59, 59, 500});
   clock.Sleep(600);

@@ -18,7 +18,8 @@ class SectionReader {
   std::wstring Text(std::wstring_view key) const { return ReadCatalogValue(document_, section_, key); }
   std::wstring Upper(std::wstring_view key) const { return ToUpper(Text(key)); }
   bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
-  std::wstring Indexed(const wchar_t* format, int k) const { return Text(FormatW(format, k)); }
+  // The key prefix followed by k, as "%d" writes it.
+  std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + std::to_wstring(k)); }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
     return document_ == nullptr ? std::vector<int>() : document_->KeyNumbers(section_, prefix);
   }
@@ -94,7 +95,7 @@ void ReadHardwareIds(const SectionReader& s, CItem& item) {
   CHW_ID* tail = nullptr;
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
   for (int k : numbers) {
-    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_%d", k))));
+    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_", k))));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
@@ -111,11 +112,11 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
   for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
-                             std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_%d", k))));
+                             std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_", k))));
     versionTail = AppendToChain(item.m_pVersionList, versionTail,
-                                std::make_unique<CVersion>(k, ToUpper(s.Indexed(L"Version_%d", k))));
+                                std::make_unique<CVersion>(k, ToUpper(s.Indexed(L"Version_", k))));
     dateTail = AppendToChain(item.m_pDateList, dateTail,
-                             std::make_unique<CDate>(k, ToUpper(s.Indexed(L"Date_%d", k))));
+                             std::make_unique<CDate>(k, ToUpper(s.Indexed(L"Date_", k))));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
@@ -175,7 +176,7 @@ uint32_t WaitMilliseconds(int seconds) {
 // Reads one Item_N section; nullptr when the item is rejected for this machine.
 std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWindowState& window,
                                 const std::wstring& titleKey, const std::wstring& descriptionKey) {
-  const SectionReader s(document, FormatW(L"Item_%d", n));
+  const SectionReader s(document, L"Item_" + std::to_wstring(n));
   if (!ModelAccepted(s.Upper(L"Model"), window.m_strDMIModel)) return nullptr;
   if (!SystemTypeAccepted(s.Text(L"System_Type"), window.m_bIs64BitOS)) return nullptr;
   const int type = ItemTypeFromWord(s.Upper(L"Type"));

@@ -4,23 +4,27 @@
 // around names and values and around the names asked for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvel {
 
 class IniDocument {
  public:
-  // text is the whole file, already decoded.
+  // text is the whole file, already decoded. The document keeps the text and
+  // points into it, so handing the text over spares a copy of it.
   static IniDocument Parse(std::wstring_view text);
+  static IniDocument Parse(const wchar_t* text);
+  static IniDocument Parse(std::wstring&& text);
 
   // The raw value (trimmed, quotes kept) of the first key of that name in the
-  // first section of that name; nullptr when either is missing, and when the
-  // first line of that name has no "=" (such a line hides later ones).
-  const std::wstring* Find(std::wstring_view section, std::wstring_view key) const;
+  // first section of that name; nothing when either is missing, and when the
+  // first line of that name has no "=" (such a line hides later ones). The
+  // view lives as long as the document.
+  std::optional<std::wstring_view> Find(std::wstring_view section, std::wstring_view key) const;
 
   // The numbers N, ascending, for which a section named "Item_N" exists
   // (N written without leading zeros, as "Item_%d" formats it).
@@ -41,31 +45,39 @@ class IniDocument {
   std::vector<std::wstring> SectionNames() const;
 
  private:
-  // Names are found without regard to case, and without an upper-cased copy
-  // of the name asked for.
-  struct NoCaseHash {
-    using is_transparent = void;
-    size_t operator()(std::wstring_view name) const;
+  // A catalog has tens of thousands of keys: each name and value is a piece of
+  // the kept text, not a string of its own, and the names are found through
+  // two flat hash tables, so that parsing costs no allocation per line and the
+  // parse takes little more memory than the text.
+  struct Piece {
+    uint32_t offset = 0;
+    uint32_t length = 0;
   };
-  struct NoCaseEqual {
-    using is_transparent = void;
-    bool operator()(std::wstring_view a, std::wstring_view b) const;
-  };
-  using FirstByName = std::unordered_map<std::wstring, size_t, NoCaseHash, NoCaseEqual>;
-
+  static constexpr uint32_t kNoValue = UINT32_MAX;  // a Piece length: the line has no "="
   struct Entry {
-    std::wstring name;
-    std::optional<std::wstring> value;  // none when the line has no "="
+    Piece name;
+    Piece value;  // length kNoValue when the line has no "="
   };
   struct Section {
-    std::wstring name;
-    std::vector<Entry> entries;  // in file order
-    FirstByName firstByName;
+    Piece name;
+    uint32_t firstEntry = 0;  // its entries are entries_[firstEntry, firstEntry + entryCount)
+    uint32_t entryCount = 0;
   };
-  const Section* FindSection(std::wstring_view name) const;
+  std::wstring_view View(Piece piece) const { return std::wstring_view(text_).substr(piece.offset, piece.length); }
+  void Index();
+  // The first section of that name (index into sections_), or -1.
+  int64_t FindSection(std::wstring_view name) const;
+  // The first entry of that name in the section, or -1.
+  int64_t FindEntry(size_t section, std::wstring_view name) const;
 
+  std::wstring text_;
   std::vector<Section> sections_;
-  FirstByName firstBySection_;
+  std::vector<Entry> entries_;  // section by section, in file order
+  // Open addressing, a power of two long; a slot holds index + 1 in its low
+  // half, 0 when free, and the high half of the name's hash in its high half,
+  // so that a probe rarely has to look at a name that is not the one sought.
+  std::vector<uint64_t> sectionSlots_;  // the first section of each name
+  std::vector<uint64_t> entrySlots_;    // the first entry of each name within its section
 };
 
 // The white space the profile functions trim: the ASCII blanks and control

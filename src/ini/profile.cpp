@@ -20,8 +20,8 @@ std::wstring_view TrimDefault(std::wstring_view text) {
 std::wstring GetProfileValue(const IniDocument* document, std::wstring_view section, std::wstring_view key,
                              std::wstring_view defaultValue, size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
-  const std::wstring* raw = document == nullptr ? nullptr : document->Find(section, key);
-  std::wstring_view value = raw != nullptr ? std::wstring_view(*raw) : TrimDefault(defaultValue);
+  const auto raw = document == nullptr ? std::nullopt : document->Find(section, key);
+  std::wstring_view value = raw ? *raw : TrimDefault(defaultValue);
   value = value.substr(0, value.find(L'\0'));
 
   // A value (or default) that starts and ends with the same quote loses the

@@ -33,6 +33,24 @@ std::wstring CutToLimit(const std::wstring& text, size_t limit) {
   return cut;
 }
 
+// "MM/DD hh:mm:ss\t" in front of every timed line, as "%02d/%02d %02d:%02d:%02d\t"
+// writes it; built by hand, since every line of the log pays for it.
+std::wstring TimePrefix(const LocalTime& t) {
+  const int fields[] = {t.month, t.day, t.hour, t.minute, t.second};
+  for (const int field : fields) {
+    if (field < 0 || field > 99) {
+      return FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second);
+    }
+  }
+  std::wstring prefix = L"00/00 00:00:00\t";
+  const size_t at[] = {0, 3, 6, 9, 12};
+  for (size_t i = 0; i < 5; ++i) {
+    prefix[at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
+    prefix[at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
+  }
+  return prefix;
+}
+
 std::wstring SwitchFilePath() {
   const auto folder = ProgramDriveAndFolder();
   return folder ? *folder + L"MvLog.ini" : std::wstring();
@@ -74,16 +92,16 @@ bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
   if (path.empty()) return false;
   std::lock_guard lock(g_writeMutex);
   const auto timed = [&] {
-    const LocalTime t = Sys().clock->Now();
-    return FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second) +
-           CutToLimit(text, kMaxLogTextChars);
+    return TimePrefix(Sys().clock->Now()) + CutToLimit(text, kMaxLogTextChars);
   };
   if (g_diversion != nullptr) {
     g_diversion->Written(path, ToUtf16LE(timed()));
     return true;
   }
-  bool written = false;
-  if (EnsureUnicodeLog(path)) written = Sys().files->Append(path, ToUtf16LE(timed()));
+  // One call: where the file system can, it opens the file once for the
+  // check of the mark and the append.
+  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2), ToUtf16LE(timed()),
+                                                 Files::Unmarked::kRefuse);
   if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
   return written;
 }
@@ -97,15 +115,9 @@ bool AppendLogText(const std::wstring& text) {
   }
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
-  // A head that could not be read belongs to a missing file only when the file
-  // is not there: a mark in the middle of the log would be a stray character.
-  std::string head;
-  const bool needsMark = Sys().files->ReadHead(g_mainLogPath, 2, head) ? head.empty()
-                                                                         : !QueryFileExistence(g_mainLogPath);
-  std::string bytes;
-  if (needsMark) bytes.assign(kByteOrderMark, 2);
-  bytes.append(ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
-  const bool written = Sys().files->Append(g_mainLogPath, bytes);
+  const bool written = Sys().files->AppendMarked(g_mainLogPath, std::string_view(kByteOrderMark, 2),
+                                                 ToUtf16LE(CutToLimit(text, kMaxLogTextChars)),
+                                                 Files::Unmarked::kAppend);
   if (!written) ++g_refusedMainLogWrites;
   return written;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -37,6 +38,19 @@ class Files {
   virtual bool CreateFolder(const std::wstring& path) = 0;
   virtual std::wstring CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::wstring& path) = 0;
+
+  // How a log file takes a write that must start with a byte-order mark.
+  enum class Unmarked {
+    kRefuse,  // a missing file, or one that begins with other bytes, takes nothing
+    kAppend,  // a missing file is created; bytes go after whatever is there
+  };
+  // Appends bytes to a log file whose first bytes are mark, putting mark in
+  // front when the file is empty (or, with kAppend, missing). The result and the
+  // last error are those of checking the file, reading its head and appending,
+  // as this base version does with the calls above; a file system that can do
+  // it with one opening of the file overrides it, since every log line pays it.
+  virtual bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                            Unmarked unmarked);
 };
 
 }  // namespace quorvel

@@ -115,7 +115,7 @@ class ProfileLoader {
   // The value with one pair of enclosing quotes removed; empty optional when
   // the key is missing.
   std::optional<std::wstring> Value(const std::wstring& section, const std::wstring& key) const {
-    if (document_.Find(section, key) == nullptr) return std::nullopt;
+    if (!document_.Find(section, key)) return std::nullopt;
     return GetProfileValue(&document_, section, key, L"", kValueChars);
   }
 

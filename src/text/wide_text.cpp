@@ -89,10 +89,20 @@ void AppendUnit(std::string& out, uint32_t unit) {
 }  // namespace
 
 std::string ToUtf16LE(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (wchar_t c : text) {
-    const auto u = static_cast<uint32_t>(c);
+  // Every log line passes here: the common text, all in the basic plane, is
+  // written straight into a string of its final size.
+  std::string out(text.size() * 2, '\0');
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const auto u = static_cast<uint32_t>(text[i]);
+    if (u >= 0x10000 && u <= 0x10FFFF) break;
+    out[2 * i] = static_cast<char>(u & 0xFF);
+    out[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
+  }
+  if (i == text.size()) return out;
+  out.resize(2 * i);
+  for (; i < text.size(); ++i) {
+    const auto u = static_cast<uint32_t>(text[i]);
     if (u >= 0x10000 && u <= 0x10FFFF) {
       const uint32_t v = u - 0x10000;
       AppendUnit(out, 0xD800 + (v >> 10));
@@ -206,11 +216,11 @@ std::wstring DecodeWindows1252(std::string_view bytes) {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  std::wstring out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    out.push_back(static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b));
+  // Sized once and filled in place: a catalog is megabytes of text.
+  std::wstring out(bytes.size(), L'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    out[i] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
   }
   return out;
 }

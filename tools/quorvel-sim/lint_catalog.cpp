@@ -123,7 +123,7 @@ class ItemLinter {
 
  private:
   std::wstring Value(const wchar_t* key) const { return ReadCatalogValue(facts_.catalog, section_, key); }
-  bool Has(const std::wstring& key) const { return facts_.catalog->Find(section_, key) != nullptr; }
+  bool Has(const std::wstring& key) const { return facts_.catalog->Find(section_, key).has_value(); }
   void Error(const char* kind, const std::wstring& key, const std::wstring& message, const std::wstring& hint = L"") {
     context_.Error(kind, kCatalogFile, section_, key, message, hint);
   }
@@ -218,9 +218,9 @@ class ItemLinter {
     // These are read whole and converted as _wtoi does, so "1 ; after the
     // install" still reads 1; only a value that begins with no digit is wrong.
     for (const wchar_t* key : kRestartKeys) {
-      const std::wstring* raw = facts_.catalog->Find(section_, key);
-      if (raw != nullptr && !raw->empty() && !(raw->front() >= L'0' && raw->front() <= L'9')) {
-        Error("not-a-number", key, L"\"" + *raw + L"\" is not a number: read as " +
+      const auto raw = facts_.catalog->Find(section_, key);
+      if (raw && !raw->empty() && !(raw->front() >= L'0' && raw->front() <= L'9')) {
+        Error("not-a-number", key, L"\"" + std::wstring(*raw) + L"\" is not a number: read as " +
                                        std::to_wstring(ParseDecimalInt(*raw)));
       }
     }
@@ -245,7 +245,7 @@ class ItemLinter {
     }
     const long long checkedUpTo = std::min<long long>(quantity, lastHwid);
     for (long long k = 1; k <= checkedUpTo; ++k) {
-      if (facts_.catalog->Find(section_, L"HW_ID_" + std::to_wstring(k)) == nullptr) {
+      if (!facts_.catalog->Find(section_, L"HW_ID_" + std::to_wstring(k))) {
         Error("hw-id-quantity", L"HW_ID_" + std::to_wstring(k), L"missing below HW_ID_Quantity: an empty entry, "
                                                                  L"which names no device");
       }

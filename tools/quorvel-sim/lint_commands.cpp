@@ -86,8 +86,8 @@ void LintItemCommands(LintContext& context, const IniDocument& catalog, const st
   // Check programs are read whole (no ";" rule) into a buffer of 254
   // characters and put after the medium's root as they stand.
   for (const wchar_t* key : {L"MoreCheckIfRun", L"PreCheck", L"PostCheck"}) {
-    const std::wstring* raw = catalog.Find(section, key);
-    if (raw == nullptr || raw->empty()) continue;
+    const auto raw = catalog.Find(section, key);
+    if (!raw || raw->empty()) continue;
     const std::wstring path = GetProfileValue(&catalog, section, key, L"", kRuntimeKeyBufferChars);
     if (path.size() < GetProfileValue(&catalog, section, key, L"", kCatalogValueBufferChars).size()) {
       context.Error("check-program", kFile, section, key,

@@ -47,7 +47,7 @@ void LintLanguageTexts(LintContext& context) {
       continue;
     }
     for (const std::wstring& key : TextKeys()) {
-      if (document->Find(tag, key) == nullptr) {
+      if (!document->Find(tag, key)) {
         context.Error("missing-language-key", kFile, tag, key, L"missing: the window shows an empty text here");
       }
     }

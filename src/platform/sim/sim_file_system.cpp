@@ -1,5 +1,9 @@
 #include "platform/sim/sim_file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -102,14 +106,23 @@ std::optional<fs::path> SimFileSystem::KnownResolution(const std::wstring& key) 
   return found->second;
 }
 
+std::optional<std::string> SimFileSystem::KnownHostName(const std::wstring& key) const {
+  std::lock_guard lock(resolvedMutex_);
+  const auto found = resolvedNames_.find(key);
+  if (found == resolvedNames_.end()) return std::nullopt;
+  return found->second;
+}
+
 void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host) const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.insert_or_assign(key, host);
+  resolvedNames_.insert_or_assign(key, host.native());
 }
 
 void SimFileSystem::ForgetResolutions() const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.clear();
+  resolvedNames_.clear();
 }
 
 void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {
@@ -281,6 +294,50 @@ bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
+bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                                 Unmarked unmarked) {
+  // Anything but an existing file that opens (a missing file or folder, a
+  // folder of that name, a file that cannot be read or written) goes through
+  // the checks of the base version, which set the error Windows would.
+  // A path that names its drive and was resolved before is known by that
+  // name (see HostPath); any other is resolved now.
+  std::string hostName;
+  if (auto known = KnownHostName(path)) {
+    hostName = std::move(*known);
+  } else if (const auto host = HostPath(path)) {
+    hostName = host->native();
+  }
+  const int fd = hostName.empty() ? -1 : ::open(hostName.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return Files::AppendMarked(path, mark, bytes, unmarked);
+  std::string head(mark.size(), '\0');
+  const ssize_t got = ::read(fd, head.data(), head.size());
+  if (got < 0) {
+    ::close(fd);
+    return Files::AppendMarked(path, mark, bytes, unmarked);
+  }
+  head.resize(static_cast<size_t>(got));
+  if (!head.empty() && head != mark && unmarked == Unmarked::kRefuse) {
+    ::close(fd);
+    return false;
+  }
+  std::string marked;
+  std::string_view out = bytes;
+  if (head.empty()) {
+    marked.reserve(mark.size() + bytes.size());
+    marked.append(mark).append(bytes);
+    out = marked;
+  }
+  bool written = ::lseek(fd, 0, SEEK_END) >= 0;
+  while (written && !out.empty()) {
+    const ssize_t put = ::write(fd, out.data(), out.size());
+    written = put > 0;
+    if (written) out.remove_prefix(static_cast<size_t>(put));
+  }
+  written = ::close(fd) == 0 && written;
+  if (!written) errors_.SetLastError(kErrorAccessDenied);
+  return written;
+}
+
 bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) {
   const auto host = ExistingFile(path);
   if (!host) return false;
@@ -310,13 +367,17 @@ bool SimFileSystem::ReadAll(const std::wstring& path, std::string& out) {
 }
 
 std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
-  const auto host = ExistingFile(path);
-  if (!host) return std::nullopt;
-  std::error_code ec;
+  // One look at the file gives both figures; only a file that is not there
+  // (or not a file) needs the checks that name the error.
+  const auto host = HostPath(path);
+  struct stat st {};
+  if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    ExistingFile(path);
+    return std::nullopt;
+  }
   FileStamp stamp;
-  stamp.size = fs::file_size(*host, ec);
-  stamp.lastWrite = static_cast<uint64_t>(fs::last_write_time(*host, ec).time_since_epoch().count());
-  if (ec) return std::nullopt;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.lastWrite = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
   return stamp;
 }
 

@@ -64,6 +64,9 @@ class SimFileSystem final : public Files {
   bool CreateFolder(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
+  // An existing log takes the write with one opening of its host file.
+  bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                    Unmarked unmarked) override;
 
  private:
   std::filesystem::path DriveFolder(wchar_t upperLetter) const;
@@ -84,6 +87,9 @@ class SimFileSystem final : public Files {
   // The host path of a Windows path whose every component exists, as resolved
   // before; nothing when it was not resolved yet or a component was missing.
   std::optional<std::filesystem::path> KnownResolution(const std::wstring& key) const;
+  // The same as a host file name: a log line's write needs only that, and a
+  // path's copy costs one allocation per component.
+  std::optional<std::string> KnownHostName(const std::wstring& key) const;
   void KeepResolution(const std::wstring& key, const std::filesystem::path& host) const;
   void ForgetResolutions() const;
 
@@ -110,6 +116,7 @@ class SimFileSystem final : public Files {
   // resolution of existing components; a removal forgets them all.
   mutable std::mutex resolvedMutex_;
   mutable std::unordered_map<std::wstring, std::filesystem::path> resolved_;
+  mutable std::unordered_map<std::wstring, std::string> resolvedNames_;  // the same, as host names
 };
 
 }  // namespace quorvel::sim
