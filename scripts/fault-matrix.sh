@@ -7,7 +7,8 @@
 # to build/power-loss.txt.
 # About 50 minutes of one core for the matrix (about 7,000 runs, most of the
 # time spent in the program's start-ups, which every run makes again), so about
-# 25 minutes on two free cores; more on a loaded machine.
+# 25 minutes on two free cores; more on a loaded machine (measured in the
+# ThreadSanitizer tree; the AddressSanitizer tree was not timed).
 # Usage: scripts/fault-matrix.sh [SHARDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
