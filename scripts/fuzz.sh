@@ -10,6 +10,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
+# libFuzzer reads a time limit of 0 as none: such a run would never end.
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "fuzz: SECONDS must be a whole number above 0, not '$seconds'" >&2
+  exit 2
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup.sh

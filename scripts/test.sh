@@ -2,9 +2,11 @@
 # Every test: set up (build tools, Wine), build both trees, run the native tests
 # (under AddressSanitizer and UndefinedBehaviorSanitizer), check the shape of
 # the Windows program, and run the Windows-layer tests and the window's tests
-# under Wine. QUORVEL_TEST_THREADS=1 adds the native tests under
-# ThreadSanitizer and QUORVEL_FUZZ_SECONDS=N a short run of each fuzz target:
-# each needs a build tree of its own, which takes long on a small machine.
+# under Wine; also the native tests again under ThreadSanitizer and a short
+# run of each fuzz target, each in a build tree of its own. On two free cores
+# the two add about 11 minutes, most of it building the two trees.
+# QUORVEL_TEST_THREADS=0 leaves the ThreadSanitizer run out;
+# QUORVEL_FUZZ_SECONDS=N runs each fuzz target N seconds (default 20), 0 none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,16 +24,23 @@ echo "test: native"
 (cd build/native-asan && ctest --output-on-failure --no-tests=error -j "$jobs")
 lap "native tests"
 
-if [ "${QUORVEL_TEST_THREADS:-0}" = 1 ]; then
+if [ "${QUORVEL_TEST_THREADS:-1}" != 0 ]; then
   echo "test: native under ThreadSanitizer"
   scripts/build.sh native-tsan
-  (cd build/native-tsan && ctest --output-on-failure --no-tests=error -j "$jobs")
+  # Left out here (they run under the other sanitizers above): the power-loss
+  # and fault-matrix rehearsals, which install the sample medium hundreds of
+  # times on one thread (the simulated machine runs its threads in turn), and
+  # the tests that walk very large pictures or key and item chains. They took
+  # three quarters of this run's time; no thread of the program's own runs in them.
+  (cd build/native-tsan && ctest --output-on-failure --no-tests=error -j "$jobs" \
+     -E '^(PowerLossTest|FaultMatrixTest|SkinPicturesTest)\.|^ItemTest\.LongChainsAreFreedWithoutRecursion$|^SimRegistryTest\.AKeyAHundredThousandLevelsDeepIsLoadedRemovedAndFreed$')
   lap "ThreadSanitizer tests"
 fi
 
-if [ -n "${QUORVEL_FUZZ_SECONDS:-}" ]; then
+fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" != 0 ]; then
   echo "test: fuzzing"
-  scripts/fuzz.sh "$QUORVEL_FUZZ_SECONDS"
+  scripts/fuzz.sh "$fuzz_seconds"
   lap "fuzzing"
 fi
 

@@ -2,7 +2,9 @@
 // of one port failing, for every port and every k the run makes: each run must
 // end, keep every main-log line the log could still write, and account for
 // every ticked item. CI runs a deterministic stride of the matrix;
-// QUORVEL_FAULT_STRIDE=1 (scripts/fault-matrix.sh) runs all of it.
+// QUORVEL_FAULT_STRIDE=1 (scripts/fault-matrix.sh) runs all of it, and
+// QUORVEL_FAULT_SHARD=i/n only every n-th of the chosen cells from the i-th, so
+// that n programs share the matrix on n cores.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +72,25 @@ uint64_t Stride() {
   return value > 0 ? static_cast<uint64_t>(value) : 97;
 }
 
+struct Shard {
+  uint64_t index = 0;
+  uint64_t count = 1;
+};
+
+// "i/n" with i < n; no value: the whole matrix. Anything else is refused, so
+// that a mistyped share does not pass for the whole matrix or for none of it.
+std::optional<Shard> ShardFromEnvironment() {
+  const char* text = std::getenv("QUORVEL_FAULT_SHARD");
+  if (text == nullptr || *text == '\0') return Shard{};
+  char* end = nullptr;
+  const unsigned long long index = std::strtoull(text, &end, 10);
+  if (end == text || *end != '/') return std::nullopt;
+  const char* countText = end + 1;
+  const unsigned long long count = std::strtoull(countText, &end, 10);
+  if (end == countText || *end != '\0' || count == 0 || index >= count) return std::nullopt;
+  return Shard{index, count};
+}
+
 FaultScenario Scenario(const char* profile) {
   FaultScenario scenario;
   scenario.medium = testing::SampleMediumFolder();
@@ -87,7 +109,10 @@ void RunMatrix(const char* profile) {
   ASSERT_TRUE(clean.problems.empty()) << ToUtf8(sim::DescribeFaultRun(clean));
   ASSERT_FALSE(clean.items.empty());
   const uint64_t stride = Stride();
+  const std::optional<Shard> shard = ShardFromEnvironment();
+  ASSERT_TRUE(shard.has_value()) << "QUORVEL_FAULT_SHARD must read i/n with i < n";
   Watchdog watchdog(std::chrono::seconds(120));
+  uint64_t chosen = 0;
   uint64_t runs = 0;
   uint64_t total = 0;
   std::vector<std::wstring> failures;
@@ -96,6 +121,7 @@ void RunMatrix(const char* profile) {
     total += calls;
     for (uint64_t k = 1; k <= calls; ++k) {
       if ((k - 1) % stride != 0 && k != calls) continue;
+      if (chosen++ % shard->count != shard->index) continue;
       const std::wstring cell = FormatW(L"%hs %ls #%llu", profile, sim::FaultPortName(port),
                                         static_cast<unsigned long long>(k));
       watchdog.Starting(ToUtf8(cell));
@@ -107,9 +133,10 @@ void RunMatrix(const char* profile) {
     std::printf("%s: %s %llu calls\n", profile, ToUtf8(sim::FaultPortName(port)).c_str(),
                 static_cast<unsigned long long>(calls));
   }
-  std::printf("%s: %llu runs of a matrix of %llu (stride %llu), %zu with problems\n", profile,
+  std::printf("%s: %llu runs of a matrix of %llu (stride %llu, share %llu/%llu), %zu with problems\n", profile,
               static_cast<unsigned long long>(runs), static_cast<unsigned long long>(total),
-              static_cast<unsigned long long>(stride), failures.size());
+              static_cast<unsigned long long>(stride), static_cast<unsigned long long>(shard->index),
+              static_cast<unsigned long long>(shard->count), failures.size());
   for (const auto& failure : failures) ADD_FAILURE() << ToUtf8(failure);
   std::error_code ec;
   std::filesystem::remove_all(scenario.root, ec);
