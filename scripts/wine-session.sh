@@ -230,15 +230,19 @@ main_log > "$work/MvCDProc.log.txt" || true
 # Each row's outcome: the last DONE or FAILED it showed, else the last status
 # it showed ("offered" when it never showed one). An item that asks for a
 # restart once it is installed shows DONE only for a moment before the
-# restart text, and the list after the restart holds only the items still to
-# come: a row whose very last reading is the restart text was finished.
+# restart text, and the list after the restart no longer holds it: a row whose
+# last status is the restart text and which the last reading of the list
+# (lines without "w") no longer holds was finished. (The watcher may catch
+# the next start's list while it is filled, with every row still blank.)
 awk -F '\t' -v reboot="Restart the computer now" '$3 == "" { next }
              { title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
-              last[title] = $5
+              if ($1 != "w") { main_time[title] = $1; last_time = $1 }
+              if ($5 != "") last[title] = $5
               if ($5 == "DONE" || $5 == "FAILED") outcome[title] = $5; else if ($5 != "") status[title] = $5 }
              END { for (k = 1; k <= n; ++k) { t = order[k]
                                                s = (t in outcome) ? outcome[t] : (t in status) ? status[t] : "offered"
-                                               if (!(t in outcome) && last[t] == reboot) s = "DONE (then the restart it asks for)"
+                                               if (!(t in outcome) && last[t] == reboot && main_time[t] != last_time)
+                                                 s = "DONE (then the restart it asks for)"
                                                printf "%-45s %-16s %s\n", t, version[t], s } }' \
   "$work/rows.txt" > "$work/outcome.txt" 2>/dev/null || true
 note "restarts: $((starts - 1))"
