@@ -234,6 +234,8 @@ main_log > "$work/MvCDProc.log.txt" || true
 # last status is the restart text and which the last reading of the list
 # (lines without "w") no longer holds was finished. (The watcher may catch
 # the next start's list while it is filled, with every row still blank.)
+# When the item ends in the first seconds of a start, before the watcher is
+# up again, neither text may be seen: that is said as it is.
 awk -F '\t' -v reboot="Restart the computer now" '$3 == "" { next }
              { title = $3; if (!(title in seen)) { order[++n] = title; seen[title] = 1; version[title] = $4 }
               if ($1 != "w") { main_time[title] = $1; last_time = $1 }
@@ -241,8 +243,9 @@ awk -F '\t' -v reboot="Restart the computer now" '$3 == "" { next }
               if ($5 == "DONE" || $5 == "FAILED") outcome[title] = $5; else if ($5 != "") status[title] = $5 }
              END { for (k = 1; k <= n; ++k) { t = order[k]
                                                s = (t in outcome) ? outcome[t] : (t in status) ? status[t] : "offered"
-                                               if (!(t in outcome) && last[t] == reboot && main_time[t] != last_time)
-                                                 s = "DONE (then the restart it asks for)"
+                                               if (!(t in outcome) && main_time[t] != last_time)
+                                                 s = last[t] == reboot ? "DONE (then the restart it asks for)" \
+                                                   : "finished, its last status went by unseen"
                                                printf "%-45s %-16s %s\n", t, version[t], s } }' \
   "$work/rows.txt" > "$work/outcome.txt" 2>/dev/null || true
 note "restarts: $((starts - 1))"

@@ -65,14 +65,25 @@ case "$scenario" in
   install | rescan)
     restarts=$(sed -n 's/.*restarts: //p' "$work/session.txt")
     [ "${restarts:-0}" -ge 1 ] || fail "no restart happened"
+    # The items that restart the machine as soon as they are finished.
+    restarting_titles=$(awk -F= '/^\[/ { if (restart) print title; title = ""; restart = 0 }
+                                 $1 == "Title_ENG" { title = $2 } $1 == "Restart" && $2 == 1 { restart = 1 }
+                                 END { if (restart) print title }' "$work/medium/Lib/Omnirun.ini" | tr -d '\r')
     while IFS= read -r line; do
       title=$(printf '%s\n' "$line" | cut -c1-45 | sed 's/ *$//')
       want=DONE
       [ "$title" = "Bluetooth Driver" ] && want=FAILED
       outcome=$(outcome_of "$title")
-      # An item that asks for a restart once installed is done before it.
-      [ "$outcome" = "$want" ] || [ "$want$outcome" = "DONEDONE (then the restart it asks for)" ] ||
-        fail "$title ended as '$outcome', not $want"
+      # An item that asks for a restart once installed shows DONE, then the
+      # restart text, for moments only, and may be gone from the list before
+      # the session reads it again: its driver's values are checked below.
+      case "$want:$outcome" in
+        "$want:$want" | "DONE:DONE (then the restart it asks for)") ;;
+        "DONE:finished, its last status went by unseen")
+          printf '%s\n' "$restarting_titles" | grep -qxF -- "$title" ||
+            fail "$title, which asks for no restart, ended unseen" ;;
+        *) fail "$title ended as '$outcome', not $want" ;;
+      esac
     done < <(grep -v '^$' "$work/outcome.txt")
     [ "$(grep -c . "$work/outcome.txt")" -ge 8 ] || fail "only $(grep -c . "$work/outcome.txt") rows were offered"
     log_has "Receive WM_DESTROY !!"
