@@ -17,6 +17,8 @@
 //   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
 //   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
+//   quorvel_drive screen WIDTHxHEIGHT SECONDS
+//                                          waits until programs are told the screen has that size
 #include <windows.h>
 #include <commctrl.h>
 
@@ -244,6 +246,24 @@ int Answer(double seconds, const std::wstring& button) {
   return 0;
 }
 
+// Wine keeps the screen's size in the prefix's registry, written by its
+// desktop process when that starts. A prefix last used without a display says
+// 1024 x 768 until then, and a program that asks early gets that size. Asking
+// for the desktop window starts the desktop process, which writes the real size.
+int Screen(const wchar_t* wanted, double seconds) {
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  wchar_t size[32];
+  for (;;) {
+    ::GetDesktopWindow();
+    std::swprintf(size, 32, L"%dx%d", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (std::wcscmp(size, wanted) == 0) break;
+    if (static_cast<int>(until - ::GetTickCount()) <= 0) break;
+    ::Sleep(200);
+  }
+  PrintLine(size);
+  return std::wcscmp(size, wanted) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -294,6 +314,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"answer" && argc > 3) return Answer(_wtof(argv[2]), argv[3]);
+  if (action == L"screen" && argc > 3) return Screen(argv[2], _wtof(argv[3]));
   PrintLine(L"unknown action");
   return 2;
 }

@@ -49,6 +49,13 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
     drive wait "$class" 120 || fail "no visible $class window"
   }
 
+  # Wine tells the first programs of a session the screen size of the last
+  # one: a machine prepared without a display would say 1024 x 768. Prepared
+  # here, on the display it runs on, it says the virtual screen's size.
+  "$root/scripts/prepare-wine-machine.sh" "$WINEPREFIX" >/dev/null
+  rm -f "$WINEPREFIX/quorvel-board-name"  # the namespace gives the board name
+  drive screen "$screen" 30 >/dev/null || fail "programs are told the screen is $(drive screen "$screen" 0), not $screen"
+
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
     /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -113,7 +120,7 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   exit 0
 fi
 
-# Outside: a prepared private prefix, then the namespace with the board name,
+# Outside: a private prefix, then the namespace with the board name,
 # the display and one wineserver for the whole body.
 [ -f "$drive_exe" ] && [ -f "$medium/Quorvel.exe" ] || { echo "window_test: build the Windows tree first" >&2; exit 2; }
 mkdir -p "$shots"
@@ -129,8 +136,6 @@ for attempt in 1 2 3 4 5; do
   [ "$attempt" -lt 5 ] || { echo "window_test: cannot copy $source_prefix" >&2; exit 2; }
   sleep 2
 done
-"$root/scripts/prepare-wine-machine.sh" "$work/prefix" >/dev/null
-rm -f "$work/prefix/quorvel-board-name"  # the namespace below gives the board name
 export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export QUORVEL_WINDOW_TEST_INSIDE=1 work shots
 [ -n "$locale" ] && export LANG=$locale LC_ALL=$locale
