@@ -66,14 +66,19 @@ if [ "${QUORVEL_SESSION_INSIDE:-}" != 1 ]; then
     mkdir -p "$(dirname "$work/medium/$name")"
     : > "$work/medium/$name"
   done
-  "$root/scripts/prepare-wine-machine.sh" "$work/prefix" "$model" >/dev/null
-  rm -f "$work/prefix/quorvel-board-name"  # the namespace below gives the board name
+  # The machine is a copy of the set-up prefix, prepared inside below. Other
+  # tests may use that prefix meanwhile: a file may go while it is copied, so
+  # the copy is tried again.
+  source_prefix=${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}
+  [ -f "$source_prefix/system.reg" ] || { echo "wine-session: no set-up prefix $source_prefix (scripts/setup-wine.sh)" >&2; exit 2; }
+  for attempt in 1 2 3 4 5; do
+    cp -a "$source_prefix" "$work/prefix" 2>/dev/null && break
+    rm -rf "$work/prefix"
+    [ "$attempt" -lt 5 ] || { echo "wine-session: cannot copy $source_prefix" >&2; exit 2; }
+    sleep 2
+  done
   export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if [ "$update" = 1 ]; then
-    (cd "$work/medium/I386/Hotfix" && wine Windows6.1-KB2533623-x64.exe /quiet /norestart) </dev/null >/dev/null 2>&1
-    wineserver -w
-  fi
-  export QUORVEL_SESSION_INSIDE=1 work answer_reboot mode timeout
+  export QUORVEL_SESSION_INSIDE=1 work answer_reboot mode timeout model update screen
   # Everything the program starts, the programs a restart starts again
   # included, is a child of this one namespace and display.
   exec "$root/tests/wine/tools/with-board-name.sh" "$model" xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
@@ -142,6 +147,16 @@ rm -f "$work/.main-class"
 watch_rows </dev/null >/dev/null 2>&1 &
 watcher=$!
 trap 'kill $watcher 2>/dev/null || true' EXIT
+# Wine tells the first programs of a session the screen size of the last
+# one: a machine prepared without a display would say 1024 x 768 and get the
+# small window. Prepared here, on the display it runs on, it is told the
+# virtual screen's size.
+"$root/scripts/prepare-wine-machine.sh" "$WINEPREFIX" "$model" >/dev/null || { note "the machine could not be prepared"; exit 1; }
+rm -f "$WINEPREFIX/quorvel-board-name"  # the namespace gives the board name
+if [ "$update" = 1 ]; then
+  (cd "$work/medium/I386/Hotfix" && wine Windows6.1-KB2533623-x64.exe /quiet /norestart) </dev/null >/dev/null 2>&1
+fi
+told=$(drive screen "$screen" 30) || { note "programs are told the screen is $told, not $screen"; exit 1; }
 note "starting Quorvel.exe from $work/medium"
 (cd "$work" && exec wine medium/Quorvel.exe) </dev/null >/dev/null 2>&1 &
 
