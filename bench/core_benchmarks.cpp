@@ -30,7 +30,7 @@ void IniParse(benchmark::State& state) {
   // ANSI text is decoded with the machine's code page.
   SyntheticMachine::Use use(SyntheticMachine::OfItems(200));
   for (auto _ : state) {
-    IniDocument document = IniDocument::Parse(DecodeIniBytes(bytes));
+    IniDocument document = IniDocument::ParseBytes(bytes);
     benchmark::DoNotOptimize(document);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ini/ini_cache.h"
 #include "ini/profile.h"
 #include "support/sim_fixture.h"
@@ -145,6 +149,19 @@ TEST(IniDocumentTest, KeyNumbersAreThoseOfKeysPrefixPercentDFormats) {
   EXPECT_TRUE(doc.KeyNumbers(L"U", L"HW_ID_").empty());
 }
 
+// Everything the document tells, compared between two parses.
+void ExpectSameDocument(const IniDocument& expected, const IniDocument& actual, const std::string& what) {
+  const auto sections = expected.SectionNames();
+  ASSERT_EQ(actual.SectionNames(), sections) << what;
+  EXPECT_EQ(actual.ItemSectionNumbers(), expected.ItemSectionNumbers()) << what;
+  for (const std::wstring& section : sections) {
+    const auto keys = expected.KeyNames(section);
+    ASSERT_EQ(actual.KeyNames(section), keys) << what;
+    EXPECT_EQ(actual.KeyNumbers(section, L"K"), expected.KeyNumbers(section, L"K")) << what;
+    for (const std::wstring& key : keys) ASSERT_EQ(actual.Find(section, key), expected.Find(section, key)) << what;
+  }
+}
+
 class IniFileTest : public SimTest {};
 
 TEST_F(IniFileTest, EncodingsAreRecognisedByTheirMark) {
@@ -154,6 +171,68 @@ TEST_F(IniFileTest, EncodingsAreRecognisedByTheirMark) {
   EXPECT_EQ(ReadProfileString(L"D:\\u16.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9 \u4e2d");
   EXPECT_EQ(ReadProfileString(L"D:\\ansi.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9");
   EXPECT_EQ(ReadProfileString(L"D:\\utf8.ini", L"S", L"k", L"", 100), L"\u20ac \u00e9");
+}
+
+// ASCII text of exactly that many characters, ending inside a value.
+std::wstring Prefix(size_t chars) {
+  std::wstring text = L"[Big]\r\nlong=";
+  return text + std::wstring(chars - text.size(), L'a');
+}
+
+// The end of that value, then sections whose characters need one, then two,
+// then (where wchar_t has 32 bits) four bytes each to be kept.
+std::wstring Rest() {
+  std::wstring text = L"|\r\n";
+  for (int n = 1; n <= 3000; ++n) {
+    const std::wstring number = std::to_wstring(n);
+    text += L"[Item_" + number + L"]\r\nK" + number + L"=v " + number + L"\r\n";
+    if (n == 1000) text += L"latin=\u00e9\u00ff\r\n";
+    if (n == 2000) text += L"cjk=\u4e2d\u6587\r\n";
+    if (n == 2500) text += L"astral=\U0001F600 x\r\n";
+  }
+  return text;
+}
+
+// A big file is decoded a piece at a time (64 KiB); wherever the pieces meet
+// (inside a surrogate pair or a UTF-8 sequence, or inside an unfinished one)
+// and whenever the kept text has to widen, every value is what decoding the
+// whole file at once gives.
+TEST_F(IniFileTest, ParsingBytesGivesWhatDecodingThemWholeGives) {
+  const std::string le = "\xFF\xFE";
+  const std::string bom8 = "\xEF\xBB\xBF";
+  std::vector<std::pair<std::string, std::string>> files;
+  // UTF-16: a surrogate pair whose leading unit ends the first piece, and two
+  // leading units in a row there (the first stands alone, the second pairs).
+  files.emplace_back("UTF-16LE, split pair", le + ToUtf16LE(Prefix(32767) + L"\U0001F600" + Rest()));
+  files.emplace_back("UTF-16LE, two leading units",
+                     le + ToUtf16LE(Prefix(32766)) + std::string("\x3D\xD8\x3D\xD8\x00\xDE", 6) + ToUtf16LE(Rest()));
+  std::string big = files[0].second;
+  for (size_t i = 0; i + 1 < big.size(); i += 2) std::swap(big[i], big[i + 1]);
+  files.emplace_back("UTF-16BE, split pair", big);
+  // UTF-8: a three-byte character across the piece's end, and one cut short.
+  files.emplace_back("UTF-8, split character", bom8 + ToUtf8(Prefix(65535) + L"\u20ac" + Rest()));
+  files.emplace_back("UTF-8, unfinished character", bom8 + ToUtf8(Prefix(65534)) + "\xE2\x82" + "A" + ToUtf8(Rest()));
+  // The system's code page: one byte a character, 0x80 to 0x9F included.
+  std::string ansi = "[Big]\r\n";
+  for (int n = 1; n <= 9000; ++n) ansi += "[Item_" + std::to_string(n) + "]\r\nK" + std::to_string(n) + "=\x80\x9f\xe9 v\r\n";
+  files.emplace_back("ANSI", ansi);
+  for (const auto& [what, bytes] : files) {
+    ASSERT_GT(bytes.size(), 2u * 65536u) << what;
+    ExpectSameDocument(IniDocument::Parse(DecodeIniBytes(bytes)), IniDocument::ParseBytes(bytes), what);
+  }
+  const auto endOfLong = [](const std::string& bytes) {
+    const std::wstring value = IniDocument::ParseBytes(bytes).Find(L"Big", L"long").value_or(L"");
+    return value.substr(value.find_last_of(L'a') + 1);
+  };
+  EXPECT_EQ(endOfLong(files[0].second), L"\U0001F600|");
+  EXPECT_EQ(endOfLong(files[2].second), L"\U0001F600|");
+  EXPECT_EQ(endOfLong(files[3].second), L"\u20ac|");
+  EXPECT_EQ(endOfLong(files[4].second), L"\uFFFDA|");
+  const IniDocument wide = IniDocument::ParseBytes(files[3].second);
+  EXPECT_EQ(wide.Find(L"Item_1000", L"latin"), L"\u00e9\u00ff");
+  EXPECT_EQ(wide.Find(L"Item_2000", L"cjk"), L"\u4e2d\u6587");
+  EXPECT_EQ(wide.Find(L"Item_2500", L"astral"), L"\U0001F600 x");
+  EXPECT_EQ(IniDocument::ParseBytes(ansi).Find(L"Item_9000", L"K9000"), L"\u20ac\u0178\u00e9 v");
 }
 
 TEST_F(IniFileTest, AFileIsParsedOnceAndAgainWhenItChanges) {

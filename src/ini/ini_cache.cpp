@@ -39,14 +39,13 @@ std::shared_ptr<const IniDocument> LoadIniFile(const std::wstring& path) {
   const auto cached = g_files.find(key);
   if (cached != g_files.end() && cached->second.stamp == *stamp) return cached->second.document;
 
-  std::wstring text;
+  std::shared_ptr<const IniDocument> document;
   {
-    // The bytes go as soon as they are text; the document keeps the text.
+    // The bytes go as soon as they are parsed; the document keeps its own text.
     std::string bytes;
     if (!files.ReadAll(path, bytes)) return nullptr;
-    text = DecodeIniBytes(bytes);
+    document = std::make_shared<const IniDocument>(IniDocument::ParseBytes(bytes));
   }
-  auto document = std::make_shared<const IniDocument>(IniDocument::Parse(std::move(text)));
   ++g_parseCount;
   g_files[key] = CachedFile{*stamp, document};
   return document;

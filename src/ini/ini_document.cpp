@@ -9,19 +9,25 @@
 namespace quorvel {
 namespace {
 
-// Names and values end at a NUL, as the system's copy of them does: a NUL in
-// the file (an ANSI file with a stray zero byte) cuts the text there.
-std::wstring_view UpToNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
+// The kept text's units as characters: a narrow unit is a byte, not a signed char.
+inline wchar_t Unit(char c) { return static_cast<wchar_t>(static_cast<uint8_t>(c)); }
+inline wchar_t Unit(char16_t c) { return static_cast<wchar_t>(c); }
+inline wchar_t Unit(wchar_t c) { return c; }
 
 // The N of a name "<prefix>N", the prefix compared without regard to case,
 // with N as "%d" writes a positive int (no sign, no leading zero); nothing for
 // any other name.
-std::optional<int> NumberAfter(std::wstring_view name, std::wstring_view prefix) {
-  if (name.size() <= prefix.size() || !EqualsNoCase(name.substr(0, prefix.size()), prefix)) return {};
-  const std::wstring_view digits = name.substr(prefix.size());
-  if (digits[0] == L'0' || digits.size() > 10) return {};
+template <typename Char>
+std::optional<int> NumberAfter(const Char* name, size_t size, std::wstring_view prefix) {
+  if (size <= prefix.size()) return {};
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (ToUpperChar(Unit(name[i])) != ToUpperChar(prefix[i])) return {};
+  }
+  const size_t digits = size - prefix.size();
+  if (Unit(name[prefix.size()]) == L'0' || digits > 10) return {};
   long long n = 0;
-  for (wchar_t c : digits) {
+  for (size_t i = prefix.size(); i < size; ++i) {
+    const wchar_t c = Unit(name[i]);
     if (c < L'0' || c > L'9') return {};
     n = n * 10 + (c - L'0');
   }
@@ -37,10 +43,23 @@ inline wchar_t Upper(wchar_t c) {
 }
 
 // EqualsNoCase, through Upper.
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
+template <typename Char>
+bool SameName(const Char* a, size_t size, std::wstring_view b) {
+  if (size != b.size()) return false;
+  for (size_t i = 0; i < size; ++i) {
+    const wchar_t c = Unit(a[i]);
+    if (c != b[i] && Upper(c) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+template <typename Char, typename OtherChar>
+bool SameName(const Char* a, size_t size, const OtherChar* b, size_t otherSize) {
+  if (size != otherSize) return false;
+  for (size_t i = 0; i < size; ++i) {
+    const wchar_t c = Unit(a[i]);
+    const wchar_t d = Unit(b[i]);
+    if (c != d && Upper(c) != Upper(d)) return false;
   }
   return true;
 }
@@ -52,9 +71,10 @@ constexpr uint32_t kScannedEntries = 32;
 
 // Names are hashed as EqualsNoCase compares them, letter case aside; an entry's
 // name is hashed together with its section's number.
-uint64_t NoCaseHash(std::wstring_view name, uint64_t seed) {
+template <typename Char>
+uint64_t NoCaseHash(const Char* name, size_t size, uint64_t seed) {
   uint64_t hash = 0xcbf29ce484222325ull ^ (seed * 0x9E3779B97F4A7C15ull);
-  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(Upper(c))) * 0x100000001b3ull;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<uint32_t>(Upper(Unit(name[i])))) * 0x100000001b3ull;
   // The slots take the low bits, which the multiplications above leave weak:
   // names alike but for their last letters, in many sections, must still spread.
   hash ^= hash >> 33;
@@ -64,11 +84,27 @@ uint64_t NoCaseHash(std::wstring_view name, uint64_t seed) {
   return hash ^ (hash >> 33);
 }
 
+uint64_t NoCaseHash(std::wstring_view name, uint64_t seed) { return NoCaseHash(name.data(), name.size(), seed); }
+
 // Slots for n names: at least twice as many, so that probes stay short.
 size_t SlotCount(size_t n) {
   size_t slots = 8;
   while (slots < 2 * n) slots <<= 1;
   return slots;
+}
+
+template <typename Char>
+bool IsBlankUnit(Char c) {
+  return IsIniBlank(Unit(c));
+}
+
+uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+uint32_t Held(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+
+// The units a character needs: 1 below U+0100, 2 below U+10000, else 4.
+int WidthOf(wchar_t c) {
+  const auto u = static_cast<uint32_t>(c);
+  return u < 0x100 ? 1 : u < 0x10000 ? 2 : 4;
 }
 
 }  // namespace
@@ -83,82 +119,159 @@ std::wstring_view TrimIniBlanks(std::wstring_view text) {
   return text.substr(begin, end - begin);
 }
 
-IniDocument IniDocument::Parse(std::wstring_view text) { return Parse(std::wstring(text)); }
+template <typename Visit>
+decltype(auto) IniDocument::WithText(Visit&& visit) const {
+  if (width_ == 1) return visit(narrow_.data());
+  if (width_ == 2) return visit(middle_.data());
+  return visit(wide_.data());
+}
 
-IniDocument IniDocument::Parse(const wchar_t* text) { return Parse(std::wstring(text)); }
+void IniDocument::Widen(int width) {
+  if (width <= width_) return;
+  const size_t size = width_ == 1 ? narrow_.size() : middle_.size();
+  if (width == 2) {
+    middle_.reserve(std::max(narrow_.capacity(), size));
+    for (const char c : narrow_) middle_.push_back(static_cast<char16_t>(Unit(c)));
+  } else {
+    wide_.reserve(size);
+    if (width_ == 1) {
+      for (const char c : narrow_) wide_.push_back(Unit(c));
+    } else {
+      for (const char16_t c : middle_) wide_.push_back(Unit(c));
+    }
+  }
+  std::string().swap(narrow_);
+  if (width == 4) std::u16string().swap(middle_);
+  width_ = width;
+}
 
-IniDocument IniDocument::Parse(std::wstring&& text) {
+void IniDocument::Append(std::wstring_view text) {
+  int needed = 1;
+  for (const wchar_t c : text) needed = std::max(needed, WidthOf(c));
+  Widen(needed);
+  // Sized once and filled in place: a catalog's pieces are tens of kilobytes.
+  if (width_ == 1) {
+    const size_t at = narrow_.size();
+    narrow_.resize(at + text.size());
+    for (size_t i = 0; i < text.size(); ++i) narrow_[at + i] = static_cast<char>(static_cast<uint8_t>(text[i]));
+  } else if (width_ == 2) {
+    const size_t at = middle_.size();
+    middle_.resize(at + text.size());
+    for (size_t i = 0; i < text.size(); ++i) middle_[at + i] = static_cast<char16_t>(text[i]);
+  } else {
+    wide_.append(text);
+  }
+}
+
+IniDocument IniDocument::Parse(std::wstring_view text) {
   IniDocument doc;
-  doc.text_ = std::move(text);
-  std::wstring_view all(doc.text_);
+  int needed = 1;
+  for (const wchar_t c : text) needed = std::max(needed, WidthOf(c));
+  doc.Widen(needed);
+  if (needed == 1) doc.narrow_.reserve(text.size());
+  if (needed == 2) doc.middle_.reserve(text.size());
+  doc.Append(text);
+  doc.WithText([&doc](const auto* all) { doc.ParseText(all, doc.TextSize()); });
+  return doc;
+}
+
+template <typename Char>
+void IniDocument::ParseText(const Char* all, size_t size) {
   // Pieces count in 32 bits; no INI file comes near four billion characters.
-  if (all.size() >= kNoValue) all = all.substr(0, kNoValue - 1);
-  const auto pieceOf = [&all](std::wstring_view part) {
+  if (size >= kNoValue) size = kNoValue - 1;
+  // Names and values end at a NUL, as the system's copy of them does: a NUL in
+  // the file (an ANSI file with a stray zero byte) cuts the text there.
+  const auto pieceOf = [all](size_t begin, size_t end) {
+    while (begin < end && IsBlankUnit(all[begin])) ++begin;
+    while (end > begin && IsBlankUnit(all[end - 1])) --end;
     Piece piece;
-    piece.offset = static_cast<uint32_t>(part.data() - all.data());
-    piece.length = static_cast<uint32_t>(UpToNul(part).size());
+    piece.offset = static_cast<uint32_t>(begin);
+    size_t stop = begin;
+    while (stop < end && all[stop] != Char(0)) ++stop;
+    piece.length = static_cast<uint32_t>(stop - begin);
     return piece;
   };
+  // Every line holds at most one section or entry: counting the line breaks
+  // first sizes both lists once, where growing them would hold two copies.
+  size_t breaks = 1;
+  for (size_t i = 0; i < size; ++i) {
+    if (all[i] == Char('\n') || (all[i] == Char('\r') && (i + 1 == size || all[i + 1] != Char('\n')))) ++breaks;
+  }
+  entries_.reserve(breaks);
   bool inSection = false;  // keys before the first section header belong to none
   size_t pos = 0;
-  while (pos < all.size()) {
+  while (pos < size) {
     // A line ends at CR, LF or any run of them.
     size_t end = pos;
-    while (end < all.size() && all[end] != L'\r' && all[end] != L'\n') ++end;
-    const std::wstring_view line = TrimIniBlanks(all.substr(pos, end - pos));
+    while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
+    size_t begin = pos;
+    size_t last = end;
+    while (begin < last && IsBlankUnit(all[begin])) ++begin;
+    while (last > begin && IsBlankUnit(all[last - 1])) --last;
     pos = end;
-    while (pos < all.size() && (all[pos] == L'\r' || all[pos] == L'\n')) ++pos;
+    while (pos < size && (all[pos] == Char('\r') || all[pos] == Char('\n'))) ++pos;
 
-    if (line.empty()) continue;
+    if (begin == last) continue;
     // A "[" without a closing "]" is no header; the line is read as a key.
-    const size_t close = line[0] == L'[' ? line.rfind(L']') : std::wstring_view::npos;
-    if (close != std::wstring_view::npos) {
-      Section section;
-      section.name = pieceOf(TrimIniBlanks(line.substr(1, close - 1)));
-      section.firstEntry = static_cast<uint32_t>(doc.entries_.size());
-      doc.sections_.push_back(section);
-      inSection = true;
-      continue;
+    if (all[begin] == Char('[')) {
+      size_t close = last;
+      while (close > begin && all[close - 1] != Char(']')) --close;
+      if (close > begin) {
+        --close;  // the last "]" of the line
+        Section section;
+        section.name = pieceOf(begin + 1, std::max(close, begin + 1));
+        section.firstEntry = static_cast<uint32_t>(entries_.size());
+        sections_.push_back(section);
+        inSection = true;
+        continue;
+      }
     }
     if (!inSection) continue;
     // Comment lines (";...") are kept as entries too: the system finds them
     // by their full name and leaves them out of key lists, and so do we.
-    const size_t equals = line.find(L'=');
+    size_t equals = begin;
+    while (equals < last && all[equals] != Char('=')) ++equals;
     Entry entry;
-    entry.name = pieceOf(TrimIniBlanks(line.substr(0, equals)));
-    if (equals != std::wstring_view::npos) {
-      entry.value = pieceOf(TrimIniBlanks(line.substr(equals + 1)));
+    entry.name = pieceOf(begin, equals);
+    if (equals < last) {
+      entry.value = pieceOf(equals + 1, last);
     } else {
       entry.value.length = kNoValue;
     }
-    doc.entries_.push_back(entry);
-    ++doc.sections_.back().entryCount;
+    entries_.push_back(entry);
+    ++sections_.back().entryCount;
   }
-  doc.sections_.shrink_to_fit();
-  doc.entries_.shrink_to_fit();
-  doc.Index();
-  return doc;
+  sections_.shrink_to_fit();
+  // A copy to give back a few blank lines' worth would cost more than it saves.
+  if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
+  IndexText(all);
+}
+size_t IniDocument::TextSize() const {
+  return width_ == 1 ? narrow_.size() : width_ == 2 ? middle_.size() : wide_.size();
 }
 
-namespace {
+std::wstring IniDocument::Wide(Piece piece) const {
+  return WithText([piece](const auto* all) {
+    std::wstring text(piece.length, L'\0');
+    for (uint32_t i = 0; i < piece.length; ++i) text[i] = Unit(all[piece.offset + i]);
+    return text;
+  });
+}
 
-uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
-uint32_t Held(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
-
-}  // namespace
-
-void IniDocument::Index() {
+template <typename Char>
+void IniDocument::IndexText(const Char* all) {
+  const auto nameOf = [all](Piece piece) { return all + piece.offset; };
   sectionSlots_.assign(SlotCount(sections_.size()), 0);
   size_t mask = sectionSlots_.size() - 1;
   size_t indexedEntries = 0;
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const std::wstring_view name = View(sections_[i].name);
-    const uint64_t hash = NoCaseHash(name, 0);
+    const Piece name = sections_[i].name;
+    const uint64_t hash = NoCaseHash(nameOf(name), name.length, 0);
     size_t slot = static_cast<size_t>(hash) & mask;
     bool known = false;
     for (; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
-      if (Tag(sectionSlots_[slot]) == Tag(hash) &&
-          SameName(View(sections_[Held(sectionSlots_[slot])].name), name)) {
+      const Piece other = sections_[Held(sectionSlots_[slot])].name;
+      if (Tag(sectionSlots_[slot]) == Tag(hash) && SameName(nameOf(other), other.length, nameOf(name), name.length)) {
         known = true;
         break;
       }
@@ -172,17 +285,17 @@ void IniDocument::Index() {
   mask = entrySlots_.size() - 1;
   for (size_t i = 0; i < sections_.size(); ++i) {
     if (sections_[i].entryCount <= kScannedEntries) continue;
-    if (FindSection(View(sections_[i].name)) != static_cast<int64_t>(i)) continue;
+    if (FindSection(all, Wide(sections_[i].name)) != static_cast<int64_t>(i)) continue;
     const Section& section = sections_[i];
     for (uint32_t e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) {
-      const std::wstring_view name = View(entries_[e].name);
-      const uint64_t hash = NoCaseHash(name, i + 1);
+      const Piece name = entries_[e].name;
+      const uint64_t hash = NoCaseHash(nameOf(name), name.length, i + 1);
       size_t slot = static_cast<size_t>(hash) & mask;
       bool known = false;
       for (; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
         const uint32_t other = Held(entrySlots_[slot]);
         if (Tag(entrySlots_[slot]) == Tag(hash) && other >= section.firstEntry && other < e &&
-            SameName(View(entries_[other].name), name)) {
+            SameName(nameOf(entries_[other].name), entries_[other].name.length, nameOf(name), name.length)) {
           known = true;
           break;
         }
@@ -192,23 +305,25 @@ void IniDocument::Index() {
   }
 }
 
-int64_t IniDocument::FindSection(std::wstring_view name) const {
+template <typename Char>
+int64_t IniDocument::FindSection(const Char* all, std::wstring_view name) const {
   if (sectionSlots_.empty()) return -1;  // a document never parsed
   const size_t mask = sectionSlots_.size() - 1;
   const uint64_t hash = NoCaseHash(name, 0);
   for (size_t slot = static_cast<size_t>(hash) & mask; sectionSlots_[slot] != 0; slot = (slot + 1) & mask) {
     if (Tag(sectionSlots_[slot]) != Tag(hash)) continue;
     const uint32_t i = Held(sectionSlots_[slot]);
-    if (SameName(View(sections_[i].name), name)) return i;
+    if (SameName(all + sections_[i].name.offset, sections_[i].name.length, name)) return i;
   }
   return -1;
 }
 
-int64_t IniDocument::FindEntry(size_t section, std::wstring_view name) const {
+template <typename Char>
+int64_t IniDocument::FindEntry(const Char* all, size_t section, std::wstring_view name) const {
   const Section& s = sections_[section];
   if (s.entryCount <= kScannedEntries) {
     for (uint32_t e = s.firstEntry; e < s.firstEntry + s.entryCount; ++e) {
-      if (SameName(View(entries_[e].name), name)) return e;
+      if (SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) return e;
     }
     return -1;
   }
@@ -217,17 +332,26 @@ int64_t IniDocument::FindEntry(size_t section, std::wstring_view name) const {
   for (size_t slot = static_cast<size_t>(hash) & mask; entrySlots_[slot] != 0; slot = (slot + 1) & mask) {
     if (Tag(entrySlots_[slot]) != Tag(hash)) continue;
     const uint32_t e = Held(entrySlots_[slot]);
-    if (e >= s.firstEntry && e < s.firstEntry + s.entryCount && SameName(View(entries_[e].name), name)) return e;
+    if (e >= s.firstEntry && e < s.firstEntry + s.entryCount &&
+        SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) {
+      return e;
+    }
   }
   return -1;
 }
 
-std::optional<std::wstring_view> IniDocument::Find(std::wstring_view section, std::wstring_view key) const {
-  const int64_t s = FindSection(TrimIniBlanks(section));
-  if (s < 0) return std::nullopt;
-  const int64_t e = FindEntry(static_cast<size_t>(s), TrimIniBlanks(key));
-  if (e < 0 || entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
-  return View(entries_[static_cast<size_t>(e)].value);
+int64_t IniDocument::FindSection(std::wstring_view name) const {
+  return WithText([this, name](const auto* all) { return FindSection(all, name); });
+}
+
+std::optional<std::wstring> IniDocument::Find(std::wstring_view section, std::wstring_view key) const {
+  return WithText([&](const auto* all) -> std::optional<std::wstring> {
+    const int64_t s = FindSection(all, TrimIniBlanks(section));
+    if (s < 0) return std::nullopt;
+    const int64_t e = FindEntry(all, static_cast<size_t>(s), TrimIniBlanks(key));
+    if (e < 0 || entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
+    return Wide(entries_[static_cast<size_t>(e)].value);
+  });
 }
 
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
@@ -238,8 +362,8 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
   if (s < 0) return names;
   const Section& found = sections_[static_cast<size_t>(s)];
   for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-    const std::wstring_view name = View(entries_[e].name);
-    if (entries_[e].value.length != kNoValue && !StartsWith(name, L";")) names.emplace_back(name);
+    std::wstring name = Wide(entries_[e].name);
+    if (entries_[e].value.length != kNoValue && !StartsWith(name, L";")) names.push_back(std::move(name));
   }
   return names;
 }
@@ -247,8 +371,8 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
 std::vector<std::wstring> IniDocument::SectionNames() const {
   std::vector<std::wstring> names;
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const std::wstring_view name = View(sections_[i].name);
-    if (FindSection(name) == static_cast<int64_t>(i)) names.emplace_back(name);
+    std::wstring name = Wide(sections_[i].name);
+    if (FindSection(name) == static_cast<int64_t>(i)) names.push_back(std::move(name));
   }
   return names;
 }
@@ -258,9 +382,11 @@ std::vector<std::wstring> IniDocument::SectionNames() const {
 // without repeats, are those of the first of each name.
 std::vector<int> IniDocument::ItemSectionNumbers() const {
   std::vector<int> numbers;
-  for (const Section& section : sections_) {
-    if (const auto n = NumberAfter(View(section.name), L"ITEM_")) numbers.push_back(*n);
-  }
+  WithText([&](const auto* all) {
+    for (const Section& section : sections_) {
+      if (const auto n = NumberAfter(all + section.name.offset, section.name.length, L"ITEM_")) numbers.push_back(*n);
+    }
+  });
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
@@ -268,31 +394,118 @@ std::vector<int> IniDocument::ItemSectionNumbers() const {
 
 std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring_view prefix) const {
   std::vector<int> numbers;
-  const int64_t s = FindSection(TrimIniBlanks(section));
-  if (s < 0) return numbers;
-  const Section& found = sections_[static_cast<size_t>(s)];
-  for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-    if (const auto n = NumberAfter(View(entries_[e].name), prefix)) numbers.push_back(*n);
-  }
+  WithText([&](const auto* all) {
+    const int64_t s = FindSection(all, TrimIniBlanks(section));
+    if (s < 0) return;
+    const Section& found = sections_[static_cast<size_t>(s)];
+    for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
+      const Piece name = entries_[e].name;
+      if (const auto n = NumberAfter(all + name.offset, name.length, prefix)) numbers.push_back(*n);
+    }
+  });
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
 }
 
-std::wstring DecodeIniBytes(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
-    return FromUtf16LE(bytes.substr(2));
+namespace {
+
+enum class Encoding { kUtf16LE, kUtf16BE, kUtf8, kAnsi };
+
+// The encoding by the file's mark, and the bytes after the mark.
+Encoding EncodingOf(std::string_view& bytes) {
+  const auto at = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
+    bytes.remove_prefix(2);
+    return Encoding::kUtf16LE;
   }
-  if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF) {
-    std::string swapped(bytes.substr(2));
-    for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    return FromUtf16LE(swapped);
+  if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
+    bytes.remove_prefix(2);
+    return Encoding::kUtf16BE;
   }
-  if (bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xEF && static_cast<uint8_t>(bytes[1]) == 0xBB &&
-      static_cast<uint8_t>(bytes[2]) == 0xBF) {
-    return FromUtf8(bytes.substr(3));
+  if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+    bytes.remove_prefix(3);
+    return Encoding::kUtf8;
+  }
+  return Encoding::kAnsi;
+}
+
+std::wstring Decode(Encoding encoding, std::string_view bytes) {
+  switch (encoding) {
+    case Encoding::kUtf16LE:
+      return FromUtf16LE(bytes);
+    case Encoding::kUtf16BE: {
+      std::string swapped(bytes);
+      for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+      return FromUtf16LE(swapped);
+    }
+    case Encoding::kUtf8:
+      return FromUtf8(bytes);
+    case Encoding::kAnsi:
+      break;
   }
   return Sys().system->DecodeAnsi(bytes);
+}
+
+// About this many bytes are decoded at a time.
+constexpr size_t kDecodedPiece = 64 * 1024;
+
+// The end of the piece of bytes that starts at begin: a place where decoding
+// the bytes before it and after it apart gives the same text as decoding them
+// together. UTF-16 is cut between two units, never after a leading surrogate;
+// UTF-8 before a byte that starts a character (an unfinished sequence before
+// it becomes U+FFFD either way, and the byte is read afresh either way); the
+// system's code page after a line feed, which no multi-byte character holds.
+size_t PieceEnd(Encoding encoding, std::string_view bytes, size_t begin) {
+  if (bytes.size() - begin <= kDecodedPiece) return bytes.size();
+  const auto at = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  size_t end = begin + kDecodedPiece;
+  switch (encoding) {
+    case Encoding::kUtf16LE:
+    case Encoding::kUtf16BE: {
+      const size_t high = encoding == Encoding::kUtf16LE ? 1 : 0;  // the byte with the unit's high bits
+      while (end > begin + 2 && (at(end - 2 + high) & 0xFC) == 0xD8) end -= 2;
+      return (at(end - 2 + high) & 0xFC) == 0xD8 ? bytes.size() : end;
+    }
+    case Encoding::kUtf8:
+      while (end < bytes.size() && (at(end) & 0xC0) == 0x80) ++end;
+      return end;
+    case Encoding::kAnsi: {
+      const size_t feed = bytes.find('\n', end);
+      return feed == std::string_view::npos ? bytes.size() : feed + 1;
+    }
+  }
+  return bytes.size();
+}
+
+}  // namespace
+
+IniDocument IniDocument::ParseBytes(std::string_view bytes) {
+  IniDocument doc;
+  const Encoding encoding = EncodingOf(bytes);
+  // No more characters than that, and as many for a text of one byte a
+  // character, the usual catalog.
+  const size_t most = encoding == Encoding::kUtf16LE || encoding == Encoding::kUtf16BE ? bytes.size() / 2 : bytes.size();
+  doc.narrow_.reserve(most);
+  // A file of up to one piece (nearly every file but a catalog) is decoded in
+  // one call, as DecodeIniBytes does it, an empty one included.
+  size_t begin = 0;
+  do {
+    const size_t end = PieceEnd(encoding, bytes, begin);
+    const std::wstring text = Decode(encoding, bytes.substr(begin, end - begin));
+    // Decoding fails as a whole (the system's conversion of the code page can);
+    // a piece that comes back empty fails the file as one call would.
+    if (text.empty() && encoding == Encoding::kAnsi) return Parse(std::wstring_view());
+    doc.Append(text);
+    begin = end;
+  } while (begin < bytes.size());
+  doc.WithText([&doc](const auto* all) { doc.ParseText(all, doc.TextSize()); });
+  return doc;
+}
+
+std::wstring DecodeIniBytes(std::string_view bytes) {
+  const Encoding encoding = EncodingOf(bytes);
+  return Decode(encoding, bytes);
 }
 
 }  // namespace quorvel

@@ -14,17 +14,17 @@ namespace quorvel {
 
 class IniDocument {
  public:
-  // text is the whole file, already decoded. The document keeps the text and
-  // points into it, so handing the text over spares a copy of it.
+  // text is the whole file, already decoded.
   static IniDocument Parse(std::wstring_view text);
-  static IniDocument Parse(const wchar_t* text);
-  static IniDocument Parse(std::wstring&& text);
+  // The file's bytes, read as DecodeIniBytes reads them, with the same values
+  // as Parse(DecodeIniBytes(bytes)); the bytes are decoded a piece at a time,
+  // so that the whole file is never held as wide text beside its bytes.
+  static IniDocument ParseBytes(std::string_view bytes);
 
   // The raw value (trimmed, quotes kept) of the first key of that name in the
   // first section of that name; nothing when either is missing, and when the
-  // first line of that name has no "=" (such a line hides later ones). The
-  // view lives as long as the document.
-  std::optional<std::wstring_view> Find(std::wstring_view section, std::wstring_view key) const;
+  // first line of that name has no "=" (such a line hides later ones).
+  std::optional<std::wstring> Find(std::wstring_view section, std::wstring_view key) const;
 
   // The numbers N, ascending, for which a section named "Item_N" exists
   // (N written without leading zeros, as "Item_%d" formats it).
@@ -48,7 +48,10 @@ class IniDocument {
   // A catalog has tens of thousands of keys: each name and value is a piece of
   // the kept text, not a string of its own, and the names are found through
   // two flat hash tables, so that parsing costs no allocation per line and the
-  // parse takes little more memory than the text.
+  // parse takes little more memory than the text. The text itself is kept in
+  // the narrowest units that hold all of its characters (a catalog is nearly
+  // always one byte a character, where a wchar_t takes four natively), and a
+  // value becomes wide text only when it is read.
   struct Piece {
     uint32_t offset = 0;
     uint32_t length = 0;
@@ -63,14 +66,33 @@ class IniDocument {
     uint32_t firstEntry = 0;  // its entries are entries_[firstEntry, firstEntry + entryCount)
     uint32_t entryCount = 0;
   };
-  std::wstring_view View(Piece piece) const { return std::wstring_view(text_).substr(piece.offset, piece.length); }
-  void Index();
-  // The first section of that name (index into sections_), or -1.
+  // Adds decoded text at the end, widening the kept units when a character
+  // does not fit them.
+  void Append(std::wstring_view text);
+  void Widen(int width);
+  // Calls visit with the kept text's first unit, of the units in use.
+  template <typename Visit>
+  decltype(auto) WithText(Visit&& visit) const;
+  template <typename Char>
+  void ParseText(const Char* all, size_t size);
+  template <typename Char>
+  void IndexText(const Char* all);
+  size_t TextSize() const;
+  // The piece as wide text.
+  std::wstring Wide(Piece piece) const;
+  // The first section of that name (index into sections_), or -1; all is the
+  // kept text.
   int64_t FindSection(std::wstring_view name) const;
+  template <typename Char>
+  int64_t FindSection(const Char* all, std::wstring_view name) const;
   // The first entry of that name in the section, or -1.
-  int64_t FindEntry(size_t section, std::wstring_view name) const;
+  template <typename Char>
+  int64_t FindEntry(const Char* all, size_t section, std::wstring_view name) const;
 
-  std::wstring text_;
+  int width_ = 1;             // the units in use: 1 narrow_, 2 middle_, 4 wide_
+  std::string narrow_;        // every character below U+0100, one byte each
+  std::u16string middle_;     // every character below U+10000
+  std::wstring wide_;         // any character (only where wchar_t has 32 bits)
   std::vector<Section> sections_;
   std::vector<Entry> entries_;  // section by section, in file order
   // Open addressing, a power of two long; a slot holds index + 1 in its low

@@ -47,7 +47,7 @@ uint32_t ReadBounded(const IniDocument& ini, const wchar_t* key, uint32_t fallba
 PickupSettings ReadPickupSettings(SimMachine& machine, const std::wstring& iniPath) {
   std::string bytes;
   if (!machine.files.ReadHead(iniPath, kIniBytes, bytes)) bytes.clear();
-  const IniDocument ini = IniDocument::Parse(DecodeIniBytes(bytes));
+  const IniDocument ini = IniDocument::ParseBytes(bytes);
   PickupSettings settings;
   settings.startDelaySeconds = ReadBounded(ini, L"StartDelay", 0, 0, 600);
   settings.retrySeconds = ReadBounded(ini, L"RetryInterval", 2, 1, 3600);

@@ -20,7 +20,7 @@ std::unique_ptr<IniDocument> LintContext::ReadIni(const std::wstring& mediumPath
   const auto host = machine_.files.HostPath(DrivePath(mediumPath));
   std::string bytes;
   if (!host || !sim::ReadHostFile(*host, bytes)) return nullptr;
-  return std::make_unique<IniDocument>(IniDocument::Parse(DecodeIniBytes(bytes)));
+  return std::make_unique<IniDocument>(IniDocument::ParseBytes(bytes));
 }
 
 void LintContext::Error(const char* kind, const std::wstring& file, const std::wstring& section,
