@@ -12,7 +12,25 @@ export WINEPREFIX=${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}
 # Wine's own err:/fixme: lines would mix with the program's output.
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -f "$WINEPREFIX/quorvel-board-name" ]; then
-  exec "$root/tests/wine/tools/with-board-name.sh" "$(head -n 1 "$WINEPREFIX/quorvel-board-name")" wine "$@"
+run() {
+  if [ -f "$WINEPREFIX/quorvel-board-name" ]; then
+    "$root/tests/wine/tools/with-board-name.sh" "$(head -n 1 "$WINEPREFIX/quorvel-board-name")" wine "$@"
+  else
+    wine "$@"
+  fi
+}
+if [ -t 1 ] && [ -t 2 ]; then
+  run "$@"
+  exit
 fi
-exec wine "$@"
+# Wine may start the prefix's desktop process or a service for the program;
+# they inherit its output and can outlive it by many minutes, and a reader of
+# that output through a pipe (ctest) would wait for them. So the program
+# writes to files here, passed on whole once it has ended.
+output=$(mktemp -d)
+trap 'rm -rf "$output"' EXIT
+status=0
+run "$@" >"$output/out" 2>"$output/err" || status=$?
+cat "$output/out"
+cat "$output/err" >&2
+exit "$status"
