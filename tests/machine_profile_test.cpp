@@ -154,6 +154,10 @@ TEST_F(MachineProfileTest, MistakesAreReportedWithTheirSectionAndKey) {
     const wchar_t* message;
   } cases[] = {
       {"[Machine]\nModel=M-540\n", L"unknown section [Machine]"},
+      // A section line may be indented, end in CR LF, carry text after its
+      // bracket, or end the file without a line feed; its name loses blanks.
+      {"[OS]\r\nVersion=6.1.7601\r\n \t[ Machine ] text\r\n", L"unknown section [Machine]"},
+      {"[Board]\nProduct=X\n[Machine]", L"unknown section [Machine]"},
       {"[OS]\nWow46=1\n", L"[OS] Wow46: unknown key"},
       {"[OS]\nWow64=yes\n", L"[OS] Wow64: expected 1, 0"},
       {"[OS]\nVersion=6\n", L"[OS] Version: expected major.minor.build"},

@@ -45,5 +45,17 @@ TEST(WideText, FormatHandlesWideStringsAndLongOutput) {
   EXPECT_EQ(FormatW(L"%ls!", longText.c_str()).size(), 5001u);
 }
 
+// A text is written on the stack when it is short and to a growing buffer
+// otherwise: every length around the points where one gives way to the other
+// comes out whole, its last character included.
+TEST(WideText, FormatKeepsEveryCharacterAcrossBufferSizes) {
+  for (size_t length : {0u, 1u, 510u, 511u, 512u, 513u, 2047u, 2048u, 2049u, 8191u, 8192u, 8193u, 70000u}) {
+    std::wstring text(length, L'a');
+    for (size_t i = 0; i < length; i += 97) text[i] = static_cast<wchar_t>(L'b' + i % 20);
+    const std::wstring formatted = FormatW(L"<%ls>%d", text.c_str(), 7);
+    EXPECT_EQ(formatted, L"<" + text + L">7") << "length " << length;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "ini/ini_document.h"
@@ -59,15 +59,19 @@ int NumberOfKey(const std::wstring& key, const std::wstring& prefix) {
 
 // Section names in file order, as the profile functions see them: a line
 // beginning with "[" up to the first "]".
-std::vector<std::wstring> SectionNames(const std::wstring& text) {
+// The lines are looked at in place: only a name found is copied.
+std::vector<std::wstring> SectionNames(std::wstring_view text) {
   std::vector<std::wstring> names;
-  std::wistringstream lines(text);
-  std::wstring line;
-  while (std::getline(lines, line)) {
-    const std::wstring trimmed = TrimWhite(line);
-    if (trimmed.empty() || trimmed[0] != L'[') continue;
-    const size_t close = trimmed.find(L']');
-    if (close != std::wstring::npos) names.push_back(TrimWhite(trimmed.substr(1, close - 1)));
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t feed = text.find(L'\n', start);
+    const size_t end = feed == std::wstring_view::npos ? text.size() : feed;
+    std::wstring_view line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && IsWideSpace(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() != L'[') continue;
+    const size_t close = line.find(L']');
+    if (close != std::wstring_view::npos) names.push_back(TrimWhite(line.substr(1, close - 1)));
   }
   return names;
 }

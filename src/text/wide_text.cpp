@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <iterator>
 #include <vector>
 
 namespace quorvel {
@@ -226,13 +227,22 @@ std::wstring DecodeWindows1252(std::string_view bytes) {
 }
 
 std::wstring FormatWV(const wchar_t* format, va_list args) {
-  std::vector<wchar_t> buffer(256);
+  // Nearly every text formatted here is a short log line or key name: it is
+  // written on the stack, so that the only allocation is the result's. A
+  // longer one goes to a buffer that grows until it fits (vswprintf only says
+  // that the text did not fit, never how long it is).
+  wchar_t onStack[512];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vswprintf(onStack, std::size(onStack), format, copy);
+  va_end(copy);
+  if (n >= 0 && static_cast<size_t>(n) < std::size(onStack)) return std::wstring(onStack, static_cast<size_t>(n));
+  std::vector<wchar_t> buffer(std::size(onStack) * 4);
   for (;;) {
-    va_list copy;
     va_copy(copy, args);
-    const int n = std::vswprintf(buffer.data(), buffer.size(), format, copy);
+    const int m = std::vswprintf(buffer.data(), buffer.size(), format, copy);
     va_end(copy);
-    if (n >= 0 && static_cast<size_t>(n) < buffer.size()) return std::wstring(buffer.data(), static_cast<size_t>(n));
+    if (m >= 0 && static_cast<size_t>(m) < buffer.size()) return std::wstring(buffer.data(), static_cast<size_t>(m));
     if (buffer.size() >= (1u << 22)) return std::wstring();  // a malformed format, not a long text
     buffer.resize(buffer.size() * 4);
   }
