@@ -139,9 +139,12 @@ done
 export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export QUORVEL_WINDOW_TEST_INSIDE=1 work shots
 [ -n "$locale" ] && export LANG=$locale LC_ALL=$locale
-exec "$root/tests/wine/tools/with-board-name.sh" M-540 xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
+# Not exec'd: the copy of the prefix (over a gigabyte) goes when this ends.
+status=0
+"$root/tests/wine/tools/with-board-name.sh" M-540 xvfb-run -a -s "-screen 0 ${screen}x24" sh -c '
   status=0
   "$0" "$@" || status=$?
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  exit $status' "$0" "$@"
+  exit $status' "$0" "$@" || status=$?
+exit "$status"
