@@ -27,10 +27,8 @@ devices_tool=$root/build/windows/tests/wine/tools/quorvel-devices.exe
 [ -f "$devices_tool" ] || { echo "prepare-wine-machine: no $devices_tool (scripts/build.sh windows)" >&2; exit 2; }
 
 if [ ! -d "$prefix" ]; then
-  source_prefix=${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}
-  [ -f "$source_prefix/system.reg" ] || { echo "prepare-wine-machine: no set-up prefix $source_prefix" >&2; exit 2; }
   mkdir -p "$(dirname "$prefix")"
-  cp -a "$source_prefix" "$prefix"
+  "$root/scripts/copy-wine-prefix.sh" "${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}" "$prefix"
 fi
 prefix=$(cd "$prefix" && pwd)
 export QUORVEL_WINEPREFIX=$prefix WINEPREFIX=$prefix

@@ -66,17 +66,8 @@ if [ "${QUORVEL_SESSION_INSIDE:-}" != 1 ]; then
     mkdir -p "$(dirname "$work/medium/$name")"
     : > "$work/medium/$name"
   done
-  # The machine is a copy of the set-up prefix, prepared inside below. Other
-  # tests may use that prefix meanwhile: a file may go while it is copied, so
-  # the copy is tried again.
-  source_prefix=${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}
-  [ -f "$source_prefix/system.reg" ] || { echo "wine-session: no set-up prefix $source_prefix (scripts/setup-wine.sh)" >&2; exit 2; }
-  for attempt in 1 2 3 4 5; do
-    cp -a "$source_prefix" "$work/prefix" 2>/dev/null && break
-    rm -rf "$work/prefix"
-    [ "$attempt" -lt 5 ] || { echo "wine-session: cannot copy $source_prefix" >&2; exit 2; }
-    sleep 2
-  done
+  # The machine is a copy of the set-up prefix, prepared inside below.
+  "$root/scripts/copy-wine-prefix.sh" "${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}" "$work/prefix"
   export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   export QUORVEL_SESSION_INSIDE=1 work answer_reboot mode timeout model update screen
   # Everything the program starts, the programs a restart starts again

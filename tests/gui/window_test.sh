@@ -127,15 +127,7 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$medium" "$work/medium"
-# Other tests use the shared prefix meanwhile: a file may go while it is
-# copied, so the copy is tried again.
-source_prefix=${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}
-for attempt in 1 2 3 4 5; do
-  cp -a "$source_prefix" "$work/prefix" 2>/dev/null && break
-  rm -rf "$work/prefix"
-  [ "$attempt" -lt 5 ] || { echo "window_test: cannot copy $source_prefix" >&2; exit 2; }
-  sleep 2
-done
+"$root/scripts/copy-wine-prefix.sh" "${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}" "$work/prefix"
 export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export QUORVEL_WINDOW_TEST_INSIDE=1 work shots
 [ -n "$locale" ] && export LANG=$locale LC_ALL=$locale
