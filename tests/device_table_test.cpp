@@ -154,7 +154,7 @@ TEST_F(DeviceTableTest, AnUnreadableHardwareIdStaysNoneInTheTableAndIsNeverPrese
   CItem* driver = window_.m_items.Append(MakeItem(1, kTypeDriver, L"Guess", {L"NONE", L"ONE", L"N"}));
   VerifyAllDevicesExistStatus(window_);
   for (const CHW_ID* id = driver->GetHWIDList(); id != nullptr; id = id->m_pNext.get()) {
-    EXPECT_FALSE(id->m_bIsExist) << id->m_sHWID;
+    EXPECT_FALSE(id->m_bIsExist) << id->m_sHWID.str();
   }
 }
 

@@ -179,7 +179,7 @@ TEST_F(VisibilityTest, EachRuleSetsApplicabilityFromWhatItsItemsAre) {
     CItem* item = Add({.number = 1, .type = kTypeOptionalApplication, .deviceExist = c.start});
     std::vector<uint32_t>* lists[] = {&item->m_VisibleIfItemExistList, &item->m_InvisibleIfItemExistList,
                                       &item->m_VisibleIfItemNotExistList, &item->m_InvisibleIfItemNotExistList};
-    std::wstring* rules[] = {&item->m_sVisibleIfItemExistCheckrule, &item->m_sInvisibleIfItemExistCheckrule,
+    PackedText* rules[] = {&item->m_sVisibleIfItemExistCheckrule, &item->m_sInvisibleIfItemExistCheckrule,
                              &item->m_sVisibleIfItemNotExistCheckrule, &item->m_sInvisibleIfItemNotExistCheckrule};
     *lists[c.kind] = c.numbers;
     *rules[c.kind] = c.rule;

@@ -68,7 +68,7 @@ TEST_F(ListPopulationTest, RowsFollowTheFlagsAndAdvancedModeAddsTheInstalledOnes
       const int row = item->m_nListRow;
       if (row < 0) continue;
       EXPECT_EQ(window_.m_listctrl.rows[row].itemNo, item->m_nItemNo);
-      EXPECT_EQ(window_.m_listctrl.rows[row].enabled, item->m_bIsIniNewer) << ToUtf8(item->m_sTitle);
+      EXPECT_EQ(window_.m_listctrl.rows[row].enabled, item->m_bIsIniNewer) << ToUtf8(item->m_sTitle.str());
     }
   }
 }

@@ -154,12 +154,12 @@ void ReadLanguageIds(const std::wstring& text, CItem& item) {
 // A visibility list with its rule: the rule as read, "OR" when that is empty;
 // no rule at all for an empty list.
 void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, std::vector<uint32_t>& list,
-                        std::wstring& rule) {
+                        PackedText& rule) {
   const std::wstring listText = s.Text(listKey);
   const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");
   if (listText.empty()) return;
   list = ParseItemReferences(listText);
-  rule = ruleText.empty() ? L"OR" : ruleText;
+  rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;
 }
 
 // A negative wait would wrap to weeks and a huge one would overflow. The

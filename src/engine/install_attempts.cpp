@@ -42,7 +42,7 @@ void WriteInstalledVersion(const CItem& item) {
   if (registry.OpenKey(RegRoot::LocalMachine, kUninstallKeyPrefix + guid, kKeyAllAccess, &key) != kErrorSuccess) {
     return;
   }
-  std::string data = ToUtf16LE(version->m_sVersion.substr(0, kInstalledVersionMaxChars));
+  std::string data = ToUtf16LE(version->m_sVersion.str().substr(0, kInstalledVersionMaxChars));
   data.append(2, '\0');  // the terminating null is part of the value
   registry.SetValue(key, kInstalledVersionValueName, kRegExpandSz, data);
   registry.CloseKey(key);

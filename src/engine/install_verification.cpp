@@ -21,7 +21,7 @@ bool VerifyDriverTriples(const CItem& item) {
   for (; hwid != nullptr && version != nullptr && date != nullptr;
        hwid = hwid->m_pNext.get(), version = version->m_pNext.get(), date = date->m_pNext.get()) {
     const bool verified =
-        VerifyDriverVersion(version->m_sVersion.c_str(), date->m_sDate.c_str(), hwid->m_sHWID.c_str());
+        VerifyDriverVersion(version->m_sVersion.str().c_str(), date->m_sDate.str().c_str(), hwid->m_sHWID.str().c_str());
     if (rule == kCheckRuleAnd && !verified) return false;
     if (rule == kCheckRuleOr && verified) return true;
     ++walked;
@@ -40,7 +40,7 @@ bool VerifyDriver(const CItem& item) {
 bool VerifyApplication(const CItem& item) {
   const CVersion* first = item.GetVersionList();
   const std::wstring versionPath = item.GetVersionPath();
-  return VerifySoftwareVersion(versionPath.c_str(), first != nullptr ? first->m_sVersion.c_str() : nullptr);
+  return VerifySoftwareVersion(versionPath.c_str(), first != nullptr ? first->m_sVersion.str().c_str() : nullptr);
 }
 
 bool VerifyHotfix(const CItem& item, const std::wstring& mediaRoot) {

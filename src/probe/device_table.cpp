@@ -22,7 +22,7 @@ void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking, const DeviceTable
   for (CHW_ID* hwid = item.GetHWIDList(); hwid != nullptr; hwid = hwid->m_pNext.get()) {
     hwid->m_bIsExist = devices.FirstMatch(hwid->m_sHWID) != nullptr;
     if (honourIgnoreHWChecking && item.GetIsIgnoreHWChecking()) hwid->m_bIsExist = true;
-    LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] HWID: %ls, Exist: %d\r\n", hwid->m_sHWID.c_str(),
+    LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] HWID: %ls, Exist: %d\r\n", hwid->m_sHWID.str().c_str(),
                           hwid->m_bIsExist ? 1 : 0));
   }
 }
@@ -70,14 +70,14 @@ void VerifyAllDevicesExistStatus(MainWindowState& window) {
     switch (item->GetType()) {
       case kTypeDriver:
         AppendLogText(L"\r\n");
-        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (DRIVER)\r\n", item->m_sTitle.c_str()));
+        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (DRIVER)\r\n", item->m_sTitle.str().c_str()));
         MarkHardwareIDs(*item, true, devices);
         break;
       case kTypeRecommendedApplication:
       case kTypeOptionalApplication:
       case kTypeHotfix:
         AppendLogText(L"\r\n");
-        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (AP Kind)\r\n", item->m_sTitle.c_str()));
+        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (AP Kind)\r\n", item->m_sTitle.str().c_str()));
         if (item->GetHWIDQuantity() > 0) {
           MarkHardwareIDs(*item, false, devices);
         } else {
@@ -86,7 +86,7 @@ void VerifyAllDevicesExistStatus(MainWindowState& window) {
         break;
       default:
         LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Wrong item - [Item: %d - %ls]\r\n", item->GetItemNo(),
-                              item->m_sTitle.c_str()));
+                              item->m_sTitle.str().c_str()));
         break;
     }
   }

@@ -77,8 +77,8 @@ void VerifyAllItemsVersionStatus(MainWindowState& window) {
         const CVersion* version = item->GetVersionList();
         const CDate* date = item->GetDateList();
         VerifyItemVersionStatusForOthers(*item, window, item->m_sVersionPath,
-                                         version != nullptr ? version->m_sVersion : std::wstring(),
-                                         date != nullptr ? date->m_sDate : std::wstring());
+                                         version != nullptr ? version->m_sVersion.str() : std::wstring(),
+                                         date != nullptr ? date->m_sDate.str() : std::wstring());
         break;
       }
       case kTypeHotfix:

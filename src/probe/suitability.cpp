@@ -30,7 +30,7 @@ bool SuitsLanguageTag(const CLanguage_ID* entries, const std::wstring& languageT
   // one left between two commas.
   if (languageTag.empty()) return false;
   for (; entries != nullptr; entries = entries->m_pNext.get()) {
-    if (EqualsNoCase(entries->m_sLanguageID, languageTag)) return true;
+    if (EqualsNoCase(entries->m_sLanguageID.str(), languageTag)) return true;
   }
   return false;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "text/packed_text.h"
+
 namespace quorvel {
 
 // Frees a singly linked chain of unique_ptr links one record at a time.
@@ -63,25 +65,25 @@ enum VersionStatus : int {
 class CHW_ID {
  public:
   CHW_ID(int index, std::wstring hwid) : m_nIndex(index), m_sHWID(std::move(hwid)) {}
-  virtual ~CHW_ID() { ReleaseChain(m_pNext); }
+  ~CHW_ID() { ReleaseChain(m_pNext); }
   CHW_ID(const CHW_ID&) = delete;
   CHW_ID& operator=(const CHW_ID&) = delete;
 
   std::unique_ptr<CHW_ID> m_pNext;
   int m_nIndex;
-  std::wstring m_sHWID;
+  PackedText m_sHWID;
   bool m_bIsExist = false;
 };
 
 class CVersion {
  public:
   CVersion(int index, std::wstring version) : m_nIndex(index), m_sVersion(std::move(version)) {}
-  virtual ~CVersion() { ReleaseChain(m_pNext); }
+  ~CVersion() { ReleaseChain(m_pNext); }
   CVersion(const CVersion&) = delete;
   CVersion& operator=(const CVersion&) = delete;
 
   int m_nIndex;
-  std::wstring m_sVersion;
+  PackedText m_sVersion;
   int m_nStatus = VER_COMPARE_ERROR;
   std::unique_ptr<CVersion> m_pNext;
 };
@@ -89,64 +91,64 @@ class CVersion {
 class CDate {
  public:
   CDate(int index, std::wstring date) : m_nIndex(index), m_sDate(std::move(date)) {}
-  virtual ~CDate() { ReleaseChain(m_pNext); }
+  ~CDate() { ReleaseChain(m_pNext); }
   CDate(const CDate&) = delete;
   CDate& operator=(const CDate&) = delete;
 
   int m_nIndex;
-  std::wstring m_sDate;
+  PackedText m_sDate;
   std::unique_ptr<CDate> m_pNext;
 };
 
 class CLanguage_ID {
  public:
   CLanguage_ID(int index, std::wstring languageId) : m_nIndex(index), m_sLanguageID(std::move(languageId)) {}
-  virtual ~CLanguage_ID() { ReleaseChain(m_pNext); }
+  ~CLanguage_ID() { ReleaseChain(m_pNext); }
   CLanguage_ID(const CLanguage_ID&) = delete;
   CLanguage_ID& operator=(const CLanguage_ID&) = delete;
 
   int m_nIndex;
-  std::wstring m_sLanguageID;
+  PackedText m_sLanguageID;
   std::unique_ptr<CLanguage_ID> m_pNext;
 };
 
 class CItem {
  public:
   CItem() = default;
-  virtual ~CItem();
+  ~CItem();
   CItem(const CItem&) = delete;
   CItem& operator=(const CItem&) = delete;
 
   // Text fields.
-  std::wstring GetTitle() const { return m_sTitle; }
+  std::wstring GetTitle() const { return m_sTitle.str(); }
   void SetTitle(std::wstring v) { m_sTitle = std::move(v); }
-  std::wstring GetSlientInstallCmd() const { return m_sSlientInstallCmd; }
+  std::wstring GetSlientInstallCmd() const { return m_sSlientInstallCmd.str(); }
   void SetSlientInstallCmd(std::wstring v) { m_sSlientInstallCmd = std::move(v); }
-  std::wstring GetSlientUninstallCmd() const { return m_sSlientUninstallCmd; }
+  std::wstring GetSlientUninstallCmd() const { return m_sSlientUninstallCmd.str(); }
   void SetSlientUninstallCmd(std::wstring v) { m_sSlientUninstallCmd = std::move(v); }
-  std::wstring GetFileSize() const { return m_sFileSize; }
+  std::wstring GetFileSize() const { return m_sFileSize.str(); }
   void SetFileSize(std::wstring v) { m_sFileSize = std::move(v); }
-  std::wstring GetTime() const { return m_sTime; }
+  std::wstring GetTime() const { return m_sTime.str(); }
   void SetTime(std::wstring v) { m_sTime = std::move(v); }
-  std::wstring GetCatalog() const { return m_sCatalog; }
+  std::wstring GetCatalog() const { return m_sCatalog.str(); }
   void SetCatalog(std::wstring v) { m_sCatalog = std::move(v); }
-  std::wstring GetDescription() const { return m_sDescription; }
+  std::wstring GetDescription() const { return m_sDescription.str(); }
   void SetDescription(std::wstring v) { m_sDescription = std::move(v); }
-  std::wstring GetVersionPath() const { return m_sVersionPath; }
+  std::wstring GetVersionPath() const { return m_sVersionPath.str(); }
   void SetVersionPath(std::wstring v) { m_sVersionPath = std::move(v); }
-  std::wstring GetGUID() const { return m_sGUID; }
+  std::wstring GetGUID() const { return m_sGUID.str(); }
   void SetGUID(std::wstring v) { m_sGUID = std::move(v); }
-  std::wstring GetOSVersion() const { return m_sOSVersion; }
+  std::wstring GetOSVersion() const { return m_sOSVersion.str(); }
   void SetOSVersion(std::wstring v) { m_sOSVersion = std::move(v); }
-  std::wstring GetDisplayVersion() const { return m_sDisplayVersion; }
+  std::wstring GetDisplayVersion() const { return m_sDisplayVersion.str(); }
   void SetDisplayVersion(std::wstring v) { m_sDisplayVersion = std::move(v); }
-  std::wstring GetVisibleIfItemExistCheckrule() const { return m_sVisibleIfItemExistCheckrule; }
+  std::wstring GetVisibleIfItemExistCheckrule() const { return m_sVisibleIfItemExistCheckrule.str(); }
   void SetVisibleIfItemExistCheckrule(std::wstring v) { m_sVisibleIfItemExistCheckrule = std::move(v); }
-  std::wstring GetInvisibleIfItemExistCheckrule() const { return m_sInvisibleIfItemExistCheckrule; }
+  std::wstring GetInvisibleIfItemExistCheckrule() const { return m_sInvisibleIfItemExistCheckrule.str(); }
   void SetInvisibleIfItemExistCheckrule(std::wstring v) { m_sInvisibleIfItemExistCheckrule = std::move(v); }
-  std::wstring GetVisibleIfItemNotExistCheckrule() const { return m_sVisibleIfItemNotExistCheckrule; }
+  std::wstring GetVisibleIfItemNotExistCheckrule() const { return m_sVisibleIfItemNotExistCheckrule.str(); }
   void SetVisibleIfItemNotExistCheckrule(std::wstring v) { m_sVisibleIfItemNotExistCheckrule = std::move(v); }
-  std::wstring GetInvisibleIfItemNotExistCheckrule() const { return m_sInvisibleIfItemNotExistCheckrule; }
+  std::wstring GetInvisibleIfItemNotExistCheckrule() const { return m_sInvisibleIfItemNotExistCheckrule.str(); }
   void SetInvisibleIfItemNotExistCheckrule(std::wstring v) { m_sInvisibleIfItemNotExistCheckrule = std::move(v); }
 
   // Numbers.
@@ -199,21 +201,21 @@ class CItem {
   int m_nType = kTypeWrong;
   int m_nHWIDQuantity = 0;
   uint32_t m_dwWaitTime = 0;
-  std::wstring m_sTitle;
-  std::wstring m_sSlientInstallCmd;
-  std::wstring m_sSlientUninstallCmd;
-  std::wstring m_sFileSize;
-  std::wstring m_sTime;
-  std::wstring m_sCatalog;
+  PackedText m_sTitle;
+  PackedText m_sSlientInstallCmd;
+  PackedText m_sSlientUninstallCmd;
+  PackedText m_sFileSize;
+  PackedText m_sTime;
+  PackedText m_sCatalog;
   bool m_bChecked = false;
-  std::wstring m_sDescription;
-  std::wstring m_sVersionPath;
-  std::wstring m_sGUID;
+  PackedText m_sDescription;
+  PackedText m_sVersionPath;
+  PackedText m_sGUID;
   int m_nHWIDCheckRule = kCheckRuleUnset;
   std::unique_ptr<CHW_ID> m_pHWIDList;
   std::unique_ptr<CVersion> m_pVersionList;
   std::unique_ptr<CDate> m_pDateList;
-  std::wstring m_sOSVersion;
+  PackedText m_sOSVersion;
   std::unique_ptr<CLanguage_ID> m_pLanguageIDList;
   std::unique_ptr<CItem> m_pNext;
   bool m_bIsDeviceExist = true;
@@ -225,17 +227,17 @@ class CItem {
   bool m_bIsLanguageIDAppropriate = false;
   bool m_bIsRescan = false;
   std::vector<uint32_t> m_DependenceList;
-  std::wstring m_sDisplayVersion;
+  PackedText m_sDisplayVersion;
   bool m_bIsMicrosoftDriver = false;
   bool m_bIsRestart = false;
   std::vector<uint32_t> m_VisibleIfItemExistList;
-  std::wstring m_sVisibleIfItemExistCheckrule;
+  PackedText m_sVisibleIfItemExistCheckrule;
   std::vector<uint32_t> m_InvisibleIfItemExistList;
-  std::wstring m_sInvisibleIfItemExistCheckrule;
+  PackedText m_sInvisibleIfItemExistCheckrule;
   std::vector<uint32_t> m_VisibleIfItemNotExistList;
-  std::wstring m_sVisibleIfItemNotExistCheckrule;
+  PackedText m_sVisibleIfItemNotExistCheckrule;
   std::vector<uint32_t> m_InvisibleIfItemNotExistList;
-  std::wstring m_sInvisibleIfItemNotExistCheckrule;
+  PackedText m_sInvisibleIfItemNotExistCheckrule;
 };
 
 // The item chain of the main window: head, tail for appending, and the walk.
@@ -263,15 +265,15 @@ class CItemChain {
 class CCatalog {
  public:
   explicit CCatalog(std::wstring name) : m_sName(std::move(name)) {}
-  virtual ~CCatalog() { ReleaseChain(m_pNext); }
+  ~CCatalog() { ReleaseChain(m_pNext); }
   CCatalog(const CCatalog&) = delete;
   CCatalog& operator=(const CCatalog&) = delete;
 
-  std::wstring GetName() const { return m_sName; }
+  std::wstring GetName() const { return m_sName.str(); }
   CCatalog* GetNext() const { return m_pNext.get(); }
 
   std::unique_ptr<CCatalog> m_pNext;
-  std::wstring m_sName;
+  PackedText m_sName;
 };
 
 }  // namespace quorvel

@@ -50,7 +50,7 @@ std::vector<CItem*> Candidates(const MainWindowState& window, const std::wstring
 }
 
 std::wstring StatusText(const CItem& item) {
-  return FormatW(L"Item Name : %ls, ", item.m_sTitle.c_str()) +
+  return FormatW(L"Item Name : %ls, ", item.m_sTitle.str().c_str()) +
          FormatW(L"Device Exist status : %ls, ", TrueFalse(item.m_bIsDeviceExist)) +
          FormatW(L"Appropriate OS_Version status : %ls, ", TrueFalse(item.m_bIsOSVersionAppropriate)) +
          FormatW(L"Appropriate Language_ID status : %ls, ", TrueFalse(item.m_bIsLanguageIDAppropriate)) +

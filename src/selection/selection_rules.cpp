@@ -130,7 +130,7 @@ void UpdateSelectedCount(MainWindowState& window) {
 void UpdateSelectedSize(MainWindowState& window) {
   long long kilobytes = 0;
   for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-    if (item->m_bChecked) kilobytes += ParseDecimalInt(item->m_sFileSize);
+    if (item->m_bChecked) kilobytes += ParseDecimalInt(item->m_sFileSize.str());
   }
   const FormattedSize size = FormatSize(kilobytes);
   SetLabel(window, kIdcSizeNumber, size.number);

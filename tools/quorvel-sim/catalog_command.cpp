@@ -89,7 +89,7 @@ void PrintItem(const CItem& item) {
   Print(FormatW(L"  Item_%-4d %-12ls %-40ls %ls\n", item.GetItemNo(), TypeName(item.GetType()),
                 item.GetTitle().c_str(), item.GetDisplayVersion().c_str()));
   for (const CHW_ID* id = item.GetHWIDList(); id != nullptr; id = id->m_pNext.get()) {
-    Print(FormatW(L"             hardware %d: %ls\n", id->m_nIndex, id->m_sHWID.c_str()));
+    Print(FormatW(L"             hardware %d: %ls\n", id->m_nIndex, id->m_sHWID.str().c_str()));
   }
 }
 
