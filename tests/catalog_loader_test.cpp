@@ -4,7 +4,7 @@
 #include "catalog/runtime_keys.h"
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
-#include "support/packed_text_printer.h"
+#include "support/record_printers.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "support/packed_text_printer.h"
+#include "support/record_printers.h"
+#include "records/item_number_list.h"
 #include "text/packed_text.h"
 
 namespace quorvel {
@@ -12,6 +13,9 @@ TEST(PackedText, KeepsEveryCharacterNarrowOrWide) {
   const std::wstring cases[] = {
       L"",
       L"Synthetic item 7",
+      L"1.2.3.4",                               // short texts are kept in place of an address
+      L"1.2.3.45",
+      L"\u00e9",
       L"Caf\u00e9 \u00ff\u0080",               // the upper Latin-1 half still fits a byte
       L"Title \u4e2d\u6587",                    // one character past U+00FF widens the whole text
       std::wstring(L"a\0b", 3),                 // an inner null is a character like any other
@@ -33,6 +37,12 @@ TEST(PackedText, KeepsEveryCharacterNarrowOrWide) {
 }
 
 TEST(PackedText, CopiesMovesAndReassignsOwnStorage) {
+  PackedText shortText(L"107");
+  PackedText shortCopy(shortText);
+  shortText = L"2";
+  EXPECT_EQ(shortCopy.str(), L"107");
+  EXPECT_EQ(shortText.str(), L"2");
+
   PackedText a(L"\u4e2d first");
   PackedText copy(a);
   EXPECT_EQ(copy, a);
@@ -50,6 +60,20 @@ TEST(PackedText, CopiesMovesAndReassignsOwnStorage) {
   EXPECT_TRUE(a.empty());
   a.clear();
   EXPECT_EQ(a.str(), L"");
+}
+
+TEST(ItemNumberList, KeepsNumbersInOrderAndCopiesThem) {
+  ItemNumberList list;
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.vec(), std::vector<uint32_t>{});
+  list = std::vector<uint32_t>{3, 0, 5};
+  ItemNumberList copy(list);
+  list = {7};
+  EXPECT_EQ(copy, (std::vector<uint32_t>{3, 0, 5}));
+  EXPECT_EQ(list, (std::vector<uint32_t>{7}));
+  list = std::vector<uint32_t>{};
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.size(), 0u);
 }
 
 }  // namespace

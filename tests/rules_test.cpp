@@ -177,7 +177,7 @@ TEST_F(VisibilityTest, EachRuleSetsApplicabilityFromWhatItsItemsAre) {
   for (const auto& c : cases) {
     Reset();
     CItem* item = Add({.number = 1, .type = kTypeOptionalApplication, .deviceExist = c.start});
-    std::vector<uint32_t>* lists[] = {&item->m_VisibleIfItemExistList, &item->m_InvisibleIfItemExistList,
+    ItemNumberList* lists[] = {&item->m_VisibleIfItemExistList, &item->m_InvisibleIfItemExistList,
                                       &item->m_VisibleIfItemNotExistList, &item->m_InvisibleIfItemNotExistList};
     PackedText* rules[] = {&item->m_sVisibleIfItemExistCheckrule, &item->m_sInvisibleIfItemExistCheckrule,
                              &item->m_sVisibleIfItemNotExistCheckrule, &item->m_sInvisibleIfItemNotExistCheckrule};

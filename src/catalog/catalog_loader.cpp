@@ -153,7 +153,7 @@ void ReadLanguageIds(const std::wstring& text, CItem& item) {
 
 // A visibility list with its rule: the rule as read, "OR" when that is empty;
 // no rule at all for an empty list.
-void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, std::vector<uint32_t>& list,
+void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, ItemNumberList& list,
                         PackedText& rule) {
   const std::wstring listText = s.Text(listKey);
   const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");

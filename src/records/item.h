@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "records/item_number_list.h"
 #include "text/packed_text.h"
 
 namespace quorvel {
@@ -64,28 +65,31 @@ enum VersionStatus : int {
 
 class CHW_ID {
  public:
-  CHW_ID(int index, std::wstring hwid) : m_nIndex(index), m_sHWID(std::move(hwid)) {}
+  CHW_ID(int index, std::wstring hwid) : m_sHWID(std::move(hwid)), m_nIndex(index) {}
   ~CHW_ID() { ReleaseChain(m_pNext); }
   CHW_ID(const CHW_ID&) = delete;
   CHW_ID& operator=(const CHW_ID&) = delete;
 
+  // Members ordered for size, not as listed elsewhere: a catalog holds tens of
+  // thousands of these, and the order leaves no padding.
   std::unique_ptr<CHW_ID> m_pNext;
-  int m_nIndex;
   PackedText m_sHWID;
+  int m_nIndex;
   bool m_bIsExist = false;
 };
 
 class CVersion {
  public:
-  CVersion(int index, std::wstring version) : m_nIndex(index), m_sVersion(std::move(version)) {}
+  CVersion(int index, std::wstring version) : m_sVersion(std::move(version)), m_nIndex(index) {}
   ~CVersion() { ReleaseChain(m_pNext); }
   CVersion(const CVersion&) = delete;
   CVersion& operator=(const CVersion&) = delete;
 
-  int m_nIndex;
-  PackedText m_sVersion;
-  int m_nStatus = VER_COMPARE_ERROR;
+  // Ordered for size, as CHW_ID is.
   std::unique_ptr<CVersion> m_pNext;
+  PackedText m_sVersion;
+  int m_nIndex;
+  int m_nStatus = VER_COMPARE_ERROR;
 };
 
 class CDate {
@@ -226,17 +230,17 @@ class CItem {
   bool m_bIsOSVersionAppropriate = false;
   bool m_bIsLanguageIDAppropriate = false;
   bool m_bIsRescan = false;
-  std::vector<uint32_t> m_DependenceList;
+  ItemNumberList m_DependenceList;
   PackedText m_sDisplayVersion;
   bool m_bIsMicrosoftDriver = false;
   bool m_bIsRestart = false;
-  std::vector<uint32_t> m_VisibleIfItemExistList;
+  ItemNumberList m_VisibleIfItemExistList;
   PackedText m_sVisibleIfItemExistCheckrule;
-  std::vector<uint32_t> m_InvisibleIfItemExistList;
+  ItemNumberList m_InvisibleIfItemExistList;
   PackedText m_sInvisibleIfItemExistCheckrule;
-  std::vector<uint32_t> m_VisibleIfItemNotExistList;
+  ItemNumberList m_VisibleIfItemNotExistList;
   PackedText m_sVisibleIfItemNotExistCheckrule;
-  std::vector<uint32_t> m_InvisibleIfItemNotExistList;
+  ItemNumberList m_InvisibleIfItemNotExistList;
   PackedText m_sInvisibleIfItemNotExistCheckrule;
 };
 

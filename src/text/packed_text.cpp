@@ -15,14 +15,26 @@ uint32_t HeaderOf(const unsigned char* block) {
   return header;
 }
 
+size_t BlockBytes(uint32_t header) {
+  return kHeaderBytes + (header & ~kWideFlag) * ((header & kWideFlag) != 0 ? sizeof(wchar_t) : 1);
+}
+
 }  // namespace
 
-PackedText::PackedText(const PackedText& other) {
-  if (other.block_ == nullptr) return;
-  const uint32_t header = HeaderOf(other.block_);
-  const size_t bytes = kHeaderBytes + (header & ~kWideFlag) * ((header & kWideFlag) != 0 ? sizeof(wchar_t) : 1);
-  block_ = new unsigned char[bytes];
-  std::memcpy(block_, other.block_, bytes);
+unsigned char* PackedText::Block() const {
+  unsigned char* block = nullptr;
+  std::memcpy(&block, raw_.data(), sizeof block);
+  return block;
+}
+
+void PackedText::SetBlock(unsigned char* block) { std::memcpy(raw_.data(), &block, sizeof block); }
+
+PackedText::PackedText(const PackedText& other) : raw_(other.raw_) {
+  if (other.IsInline() || other.Block() == nullptr) return;
+  const size_t bytes = BlockBytes(HeaderOf(other.Block()));
+  auto* block = new unsigned char[bytes];
+  std::memcpy(block, other.Block(), bytes);
+  SetBlock(block);
 }
 
 PackedText& PackedText::operator=(const PackedText& other) {
@@ -33,15 +45,14 @@ PackedText& PackedText::operator=(const PackedText& other) {
 PackedText& PackedText::operator=(PackedText&& other) noexcept {
   if (this != &other) {
     clear();
-    block_ = other.block_;
-    other.block_ = nullptr;
+    raw_ = other.raw_;
+    other.raw_ = {};
   }
   return *this;
 }
 
 PackedText& PackedText::operator=(std::wstring_view text) {
-  // The text may lie in this very block (a value assigned from its own str()
-  // is a copy, but a view may not be): build the new block first.
+  // The view may show this very text: build the new one first.
   PackedText replacement(text);
   return *this = std::move(replacement);
 }
@@ -56,46 +67,55 @@ void PackedText::Assign(std::wstring_view text) {
       break;
     }
   }
+  if (narrow && text.size() <= kInlineChars) {
+    raw_[0] = static_cast<unsigned char>(text.size() * 2 + 1);
+    for (size_t i = 0; i < text.size(); ++i) raw_[i + 1] = static_cast<unsigned char>(text[i]);
+    return;
+  }
   const uint32_t header = static_cast<uint32_t>(text.size()) | (narrow ? 0 : kWideFlag);
-  block_ = new unsigned char[kHeaderBytes + text.size() * (narrow ? 1 : sizeof(wchar_t))];
-  std::memcpy(block_, &header, sizeof header);
-  unsigned char* chars = block_ + kHeaderBytes;
+  auto* block = new unsigned char[BlockBytes(header)];
+  std::memcpy(block, &header, sizeof header);
+  unsigned char* chars = block + kHeaderBytes;
   if (narrow) {
     for (size_t i = 0; i < text.size(); ++i) chars[i] = static_cast<unsigned char>(text[i]);
   } else {
     std::memcpy(chars, text.data(), text.size() * sizeof(wchar_t));
   }
+  SetBlock(block);
 }
 
-bool PackedText::IsWide() const { return block_ != nullptr && (HeaderOf(block_) & kWideFlag) != 0; }
+PackedText::Chars PackedText::Kept() const {
+  if (IsInline()) return {raw_.data() + 1, static_cast<size_t>(raw_[0] >> 1), false};
+  const unsigned char* block = Block();
+  if (block == nullptr) return {};
+  const uint32_t header = HeaderOf(block);
+  return {block + kHeaderBytes, header & ~kWideFlag, (header & kWideFlag) != 0};
+}
 
-size_t PackedText::size() const { return block_ == nullptr ? 0 : HeaderOf(block_) & ~kWideFlag; }
+size_t PackedText::size() const { return Kept().size; }
 
 std::wstring PackedText::str() const {
-  const size_t n = size();
-  std::wstring text(n, L'\0');
-  if (n == 0) return text;
-  const unsigned char* chars = block_ + kHeaderBytes;
-  if (IsWide()) {
-    std::memcpy(text.data(), chars, n * sizeof(wchar_t));
+  const Chars kept = Kept();
+  std::wstring text(kept.size, L'\0');
+  if (kept.wide) {
+    std::memcpy(text.data(), kept.data, kept.size * sizeof(wchar_t));
   } else {
-    for (size_t i = 0; i < n; ++i) text[i] = static_cast<wchar_t>(chars[i]);
+    for (size_t i = 0; i < kept.size; ++i) text[i] = static_cast<wchar_t>(kept.data[i]);
   }
   return text;
 }
 
 void PackedText::clear() {
-  delete[] block_;
-  block_ = nullptr;
+  if (!IsInline()) delete[] Block();
+  raw_ = {};
 }
 
 bool PackedText::Equals(std::wstring_view text) const {
-  if (text.size() != size()) return false;
-  if (text.empty()) return true;
-  const unsigned char* chars = block_ + kHeaderBytes;
-  if (IsWide()) return std::memcmp(chars, text.data(), text.size() * sizeof(wchar_t)) == 0;
+  const Chars kept = Kept();
+  if (text.size() != kept.size) return false;
+  if (kept.wide) return std::memcmp(kept.data, text.data(), text.size() * sizeof(wchar_t)) == 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<wchar_t>(chars[i]) != text[i]) return false;
+    if (static_cast<wchar_t>(kept.data[i]) != text[i]) return false;
   }
   return true;
 }
