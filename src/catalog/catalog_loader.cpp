@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
@@ -11,11 +12,14 @@
 namespace quorvel {
 namespace {
 
-// The catalog values of one Item_N section.
+// The catalog values of one Item_N section, found once.
 class SectionReader {
  public:
-  SectionReader(const IniDocument* document, std::wstring section) : document_(document), section_(std::move(section)) {}
-  std::wstring Text(std::wstring_view key) const { return ReadCatalogValue(document_, section_, key); }
+  SectionReader(const IniDocument* document, std::wstring section)
+      : document_(document), section_(std::move(section)), found_(FoundSection(document, section_)) {}
+  std::wstring Text(std::wstring_view key) const {
+    return found_ ? ReadCatalogValue(*found_, key) : ReadCatalogValue(nullptr, section_, key);
+  }
   std::wstring Upper(std::wstring_view key) const { return ToUpper(Text(key)); }
   bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
   // The key prefix followed by k, as "%d" writes it.
@@ -25,8 +29,14 @@ class SectionReader {
   }
 
  private:
+  static std::optional<IniDocument::SectionRef> FoundSection(const IniDocument* document, std::wstring_view section) {
+    if (document == nullptr) return std::nullopt;
+    return document->SectionNamed(section);
+  }
+
   const IniDocument* document_;
   std::wstring section_;
+  std::optional<IniDocument::SectionRef> found_;  // nothing when there is no document
 };
 
 // The numbers k, from 1 to the quantity, whose entries are read: every k that

@@ -43,4 +43,8 @@ std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view sec
   return ApplyCatalogValueRule(GetProfileValue(document, section, key, L"", kCatalogValueBufferChars));
 }
 
+std::wstring ReadCatalogValue(const IniDocument::SectionRef& section, std::wstring_view key) {
+  return ApplyCatalogValueRule(GetProfileValue(section, key, L"", kCatalogValueBufferChars));
+}
+
 }  // namespace quorvel

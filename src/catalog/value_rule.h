@@ -27,5 +27,7 @@ std::wstring ApplyCatalogValueRule(std::wstring value);
 // A value of the document under the value rule; missing keys and sections give
 // the empty text.
 std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view section, std::wstring_view key);
+// The same in a section already found.
+std::wstring ReadCatalogValue(const IniDocument::SectionRef& section, std::wstring_view key);
 
 }  // namespace quorvel

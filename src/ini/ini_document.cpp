@@ -345,12 +345,20 @@ int64_t IniDocument::FindSection(std::wstring_view name) const {
 }
 
 std::optional<std::wstring> IniDocument::Find(std::wstring_view section, std::wstring_view key) const {
-  return WithText([&](const auto* all) -> std::optional<std::wstring> {
-    const int64_t s = FindSection(all, TrimIniBlanks(section));
-    if (s < 0) return std::nullopt;
-    const int64_t e = FindEntry(all, static_cast<size_t>(s), TrimIniBlanks(key));
-    if (e < 0 || entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
-    return Wide(entries_[static_cast<size_t>(e)].value);
+  return SectionNamed(section).Find(key);
+}
+
+IniDocument::SectionRef IniDocument::SectionNamed(std::wstring_view section) const {
+  return SectionRef(this, FindSection(TrimIniBlanks(section)));
+}
+
+std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key) const {
+  if (index_ < 0) return std::nullopt;
+  const IniDocument& doc = *document_;
+  return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
+    const int64_t e = doc.FindEntry(all, static_cast<size_t>(index_), TrimIniBlanks(key));
+    if (e < 0 || doc.entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
+    return doc.Wide(doc.entries_[static_cast<size_t>(e)].value);
   });
 }
 

@@ -26,6 +26,21 @@ class IniDocument {
   // first line of that name has no "=" (such a line hides later ones).
   std::optional<std::wstring> Find(std::wstring_view section, std::wstring_view key) const;
 
+  // One section looked up once, for a reader that asks it for many keys (the
+  // loader reads some twenty values of each item's section).
+  class SectionRef {
+   public:
+    // As Find(section, key) with the section this was found by.
+    std::optional<std::wstring> Find(std::wstring_view key) const;
+
+   private:
+    friend class IniDocument;
+    SectionRef(const IniDocument* document, int64_t index) : document_(document), index_(index) {}
+    const IniDocument* document_;
+    int64_t index_;  // -1: no such section
+  };
+  SectionRef SectionNamed(std::wstring_view section) const;
+
   // The numbers N, ascending, for which a section named "Item_N" exists
   // (N written without leading zeros, as "Item_%d" formats it).
   std::vector<int> ItemSectionNumbers() const;

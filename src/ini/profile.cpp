@@ -1,5 +1,7 @@
 #include "ini/profile.h"
 
+#include <optional>
+
 #include "ini/ini_cache.h"
 
 namespace quorvel {
@@ -15,12 +17,10 @@ std::wstring_view TrimDefault(std::wstring_view text) {
   return text.substr(0, end);
 }
 
-}  // namespace
-
-std::wstring GetProfileValue(const IniDocument* document, std::wstring_view section, std::wstring_view key,
-                             std::wstring_view defaultValue, size_t bufferChars) {
+// What the buffer receives for the raw value found (nothing: the key is missing).
+std::wstring ProfileValueOf(const std::optional<std::wstring>& raw, std::wstring_view defaultValue,
+                            size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
-  const auto raw = document == nullptr ? std::nullopt : document->Find(section, key);
   std::wstring_view value = raw ? *raw : TrimDefault(defaultValue);
   value = value.substr(0, value.find(L'\0'));
 
@@ -34,6 +34,20 @@ std::wstring GetProfileValue(const IniDocument* document, std::wstring_view sect
   std::wstring copy(value.substr(0, bufferChars - 1));
   if (quoted && bufferChars >= value.size() && !copy.empty()) copy.pop_back();
   return copy;
+}
+
+}  // namespace
+
+std::wstring GetProfileValue(const IniDocument* document, std::wstring_view section, std::wstring_view key,
+                             std::wstring_view defaultValue, size_t bufferChars) {
+  if (bufferChars == 0) return std::wstring();
+  return ProfileValueOf(document == nullptr ? std::nullopt : document->Find(section, key), defaultValue, bufferChars);
+}
+
+std::wstring GetProfileValue(const IniDocument::SectionRef& section, std::wstring_view key,
+                             std::wstring_view defaultValue, size_t bufferChars) {
+  if (bufferChars == 0) return std::wstring();
+  return ProfileValueOf(section.Find(key), defaultValue, bufferChars);
 }
 
 std::wstring ReadProfileString(const std::wstring& path, std::wstring_view section, std::wstring_view key,

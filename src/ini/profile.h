@@ -13,6 +13,9 @@ namespace quorvel {
 
 std::wstring GetProfileValue(const IniDocument* document, std::wstring_view section, std::wstring_view key,
                              std::wstring_view defaultValue, size_t bufferChars);
+// The same in a section already found.
+std::wstring GetProfileValue(const IniDocument::SectionRef& section, std::wstring_view key,
+                             std::wstring_view defaultValue, size_t bufferChars);
 
 // The same, from the file at path (parsed once, see LoadIniFile).
 std::wstring ReadProfileString(const std::wstring& path, std::wstring_view section, std::wstring_view key,
