@@ -9,6 +9,7 @@
 
 #include "benchmarks.h"
 #include "catalog/catalog_loader.h"
+#include "heap_counter.h"
 #include "ini/ini_cache.h"
 #include "ini/ini_document.h"
 #include "log/log.h"
@@ -34,6 +35,13 @@ void IniParse(benchmark::State& state) {
     benchmark::DoNotOptimize(document);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  // What the parsed catalog holds, part of the evaluation's peak memory.
+  StartHeapCount();
+  {
+    const IniDocument document = IniDocument::ParseBytes(bytes);
+    benchmark::DoNotOptimize(document);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(StopHeapCount()) / (1024.0 * 1024.0);
 }
 
 // The records built from a catalog already parsed.
