@@ -149,6 +149,22 @@ TEST_F(LogTest, ErrorTraceForCodeZeroReportsTheThreadsLastError) {
                 L"specified.\r\n"}));
 }
 
+// A start whose check for the log fails (the log is there) must not empty it.
+TEST_F(LogTest, AFailedCheckForTheLogAtAStartKeepsTheLinesOfEarlierRuns) {
+  for (const std::wstring& log : {kMainLog, kDebugLog}) {
+    SCOPED_TRACE(ToUtf8(log));
+    WriteFile(kDebugLog, kMark + U16(L"earlier trace\r\n"));
+    WriteFile(kMainLog, kMark + U16(L"earlier line\r\n"));
+    ResetLogFacility();
+    FailOnce plan(L"Exists", log);
+    sim::FaultyPlatform faulty(*machine_, plan);
+    ScopedPlatform scope(faulty.platform());
+    StartLog(L"CQuorvelDlg");
+    EXPECT_TRUE(ReadFile(kMainLog).starts_with(kMark + U16(L"earlier line\r\n")));
+    EXPECT_TRUE(ReadFile(kDebugLog).starts_with(kMark + U16(L"earlier trace\r\n")));
+  }
+}
+
 TEST_F(LogTest, MainLogThatCannotBeCreatedStillTakesAppendedPieces) {
   std::filesystem::remove_all(root_ / "C" / "Windows");
   std::filesystem::create_directories(root_ / "C" / "Windows" / "MvCDProc.log");  // a folder in the way

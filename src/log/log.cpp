@@ -77,7 +77,11 @@ bool InitDebugLog() {
 
 bool QueryFileExistence(const std::wstring& path) { return !path.empty() && Sys().files->Exists(path); }
 
-bool CreateEmptyFile(const std::wstring& path) { return !path.empty() && Sys().files->CreateEmpty(path); }
+// Creates the file when it is missing and never empties one that is there: a
+// log spans every restart of an installation, and an existence check that
+// failed (the file was there all along) must not cost the lines of the runs
+// before.
+bool CreateEmptyFile(const std::wstring& path) { return !path.empty() && Sys().files->Append(path, std::string_view()); }
 
 bool EnsureUnicodeLog(const std::wstring& path) {
   std::lock_guard lock(g_writeMutex);
