@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "log/log.h"
+#include "platform/platform.h"
 #include "probe/device_table.h"
 #include "probe/driver_status.h"
 #include "support/item_factory.h"
@@ -138,7 +139,7 @@ TEST_F(DriverStatusTest, IgnoringVersionCheckingReinstallsAnythingButAnIdentical
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.catalogVersion + std::wstring(L" ") + c.catalogDate);
-    CreateEmptyFile(MainLogPath());
+    Sys().files->CreateEmpty(MainLogPath());  // each case reads a log of its own
     EnsureUnicodeLog(MainLogPath());
     Devices({DeviceWithDriver(kAudio, L"6.0.1.8", L"5-7-2012", L"Realtek")});
     CItem item;
