@@ -56,6 +56,10 @@ PixelRect ProgressFillRect(const PixelRect& frame, int percent);
 inline constexpr Rgb kProgressBarColour{116, 211, 255};
 inline constexpr Rgb kProgressTroughColour{255, 255, 255};
 inline constexpr Rgb kProgressBorderColour{150, 150, 150};
+// The text in the bar (INSTALLING) has a colour of its own: the status cell's
+// text colour of an offered row is its background colour, which would leave
+// the text unseen on the bar's white trough.
+inline constexpr Rgb kProgressTextColour{65, 65, 65};
 
 // The overall progress bar: the filled part of its inner rectangle for a
 // position within [lower, upper]; an empty range fills nothing.

@@ -207,7 +207,7 @@ void ItemList::DrawRow(HDC dc, const PixelRect& rowRect, const ListColumnWidths&
   DrawCellText(dc, row.cells[1].text, cells[1], row.cells[1].textColour, DT_CENTER);
   const ListCell& status = row.cells[kStatusColumn];
   if (row.progressShown) {
-    DrawCellProgress(dc, cells[kStatusColumn], row.progressPercent, row.progressText, status.textColour);
+    DrawCellProgress(dc, cells[kStatusColumn], row.progressPercent, row.progressText);
   } else {
     DrawCellText(dc, status.text, cells[kStatusColumn], status.textColour, DT_CENTER);
   }
@@ -231,14 +231,13 @@ void ItemList::DrawCheckBox(HDC dc, const PixelRect& box, bool checked, bool ena
   DeleteObject(pen);
 }
 
-void ItemList::DrawCellProgress(HDC dc, const PixelRect& statusCell, int percent, const std::wstring& text,
-                                Rgb textColour) {
+void ItemList::DrawCellProgress(HDC dc, const PixelRect& statusCell, int percent, const std::wstring& text) {
   const PixelRect frame = ProgressFrameRect(statusCell);
   Fill(dc, frame, kProgressTroughColour);
   Fill(dc, ProgressFillRect(frame, percent), kProgressBarColour);
   Frame(dc, frame, kProgressBorderColour);
   SetBkMode(dc, TRANSPARENT);
-  DrawCellText(dc, text, frame, textColour, DT_CENTER);
+  DrawCellText(dc, text, frame, kProgressTextColour, DT_CENTER);
 }
 
 void ItemList::DrawEmptyText(HDC dc, const PixelRect& client, const std::wstring& text, HFONT font) {

@@ -48,8 +48,7 @@ class ItemList {
   static void DrawRow(HDC dc, const PixelRect& rowRect, const ListColumnWidths& widths, const ListRow& row,
                       HFONT font);
   static void DrawCheckBox(HDC dc, const PixelRect& box, bool checked, bool enabled);
-  static void DrawCellProgress(HDC dc, const PixelRect& statusCell, int percent, const std::wstring& text,
-                               Rgb textColour);
+  static void DrawCellProgress(HDC dc, const PixelRect& statusCell, int percent, const std::wstring& text);
   static void DrawEmptyText(HDC dc, const PixelRect& client, const std::wstring& text, HFONT font);
   static void TileBackground(HDC dc, const RECT& area, HBITMAP tile);
 

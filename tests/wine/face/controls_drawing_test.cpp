@@ -256,7 +256,9 @@ TEST_F(ListDrawingTest, ATickedRowShowsATickAndADisabledRowsBoxIsGreyed) {
 
 TEST_F(ListDrawingTest, TheStatusCellShowsTheProgressBarWithItsText) {
   ListRow row = Row(1, L"Item", true, true);
-  row.cells[2].text = L"";
+  // As the list fills an offered row: its empty status cell's text is drawn in
+  // the background colour, which must not hide the bar's text.
+  row.cells[2] = {L"", kOddBack, kOddBack};
   row.progressShown = true;
   row.progressPercent = 50;
   row.progressText = L"INSTALLING";
@@ -266,7 +268,8 @@ TEST_F(ListDrawingTest, TheStatusCellShowsTheProgressBarWithItsText) {
   EXPECT_EQ(canvas->Pixel(frame.left + 2, frame.top + 2), kProgressBarColour);
   EXPECT_EQ(canvas->Pixel(frame.right - 3, frame.top + 2), kProgressTroughColour);
   EXPECT_EQ(canvas->Pixel(frame.left, frame.top), kProgressBorderColour);
-  EXPECT_GT(canvas->Count(kOddText, frame.left, frame.top, frame.right, frame.bottom), 10) << "no text in the bar";
+  EXPECT_GT(canvas->Count(kProgressTextColour, frame.left, frame.top, frame.right, frame.bottom), 10)
+      << "no text in the bar";
   EXPECT_GT(fill.right, frame.left);
   // Outside the bar the cell keeps its background.
   EXPECT_EQ(canvas->Pixel(Cell(2).left, 0), kOddBack);
