@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/platform.h"
 #include "text/wide_text.h"
@@ -175,79 +176,109 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
   return doc;
 }
 
+namespace {
+
+// One line of the text, trimmed of blanks: [begin, last) is empty for a blank
+// line; next is where the following line starts.
+struct Line {
+  size_t begin = 0;
+  size_t last = 0;
+  size_t next = 0;
+};
+
+// A line ends at CR, LF or any run of them.
 template <typename Char>
-void IniDocument::ParseText(const Char* all, size_t size) {
-  // Pieces count in 32 bits; no INI file comes near four billion characters.
-  if (size >= kNoValue) size = kNoValue - 1;
+Line LineAt(const Char* all, size_t size, size_t pos) {
+  size_t end = pos;
+  while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
+  Line line{pos, end, end};
+  while (line.begin < line.last && IsBlankUnit(all[line.begin])) ++line.begin;
+  while (line.last > line.begin && IsBlankUnit(all[line.last - 1])) --line.last;
+  while (line.next < size && (all[line.next] == Char('\r') || all[line.next] == Char('\n'))) ++line.next;
+  return line;
+}
+
+// Where the last "]" of a header line stands; nothing for any other line. A
+// "[" without a closing "]" is no header: the line is read as a key.
+template <typename Char>
+std::optional<size_t> HeaderClose(const Char* all, const Line& line) {
+  if (line.begin == line.last || all[line.begin] != Char('[')) return std::nullopt;
+  size_t close = line.last;
+  while (close > line.begin && all[close - 1] != Char(']')) --close;
+  if (close == line.begin) return std::nullopt;
+  return close - 1;
+}
+
+}  // namespace
+
+template <typename Char>
+IniDocument::Piece IniDocument::Trimmed(const Char* all, size_t begin, size_t end) {
+  while (begin < end && IsBlankUnit(all[begin])) ++begin;
+  while (end > begin && IsBlankUnit(all[end - 1])) --end;
   // Names and values end at a NUL, as the system's copy of them does: a NUL in
   // the file (an ANSI file with a stray zero byte) cuts the text there.
-  const auto pieceOf = [all](size_t begin, size_t end) {
-    while (begin < end && IsBlankUnit(all[begin])) ++begin;
-    while (end > begin && IsBlankUnit(all[end - 1])) --end;
-    Piece piece;
-    piece.offset = static_cast<uint32_t>(begin);
-    size_t stop = begin;
-    while (stop < end && all[stop] != Char(0)) ++stop;
-    piece.length = static_cast<uint32_t>(stop - begin);
-    return piece;
-  };
-  // Every line holds at most one section or entry: counting the line breaks
-  // first sizes both lists once, where growing them would hold two copies.
-  size_t breaks = 1;
-  for (size_t i = 0; i < size; ++i) {
-    if (all[i] == Char('\n') || (all[i] == Char('\r') && (i + 1 == size || all[i + 1] != Char('\n')))) ++breaks;
-  }
-  entries_.reserve(breaks);
-  bool inSection = false;  // keys before the first section header belong to none
-  size_t pos = 0;
-  while (pos < size) {
-    // A line ends at CR, LF or any run of them.
-    size_t end = pos;
-    while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
-    size_t begin = pos;
-    size_t last = end;
-    while (begin < last && IsBlankUnit(all[begin])) ++begin;
-    while (last > begin && IsBlankUnit(all[last - 1])) --last;
-    pos = end;
-    while (pos < size && (all[pos] == Char('\r') || all[pos] == Char('\n'))) ++pos;
+  size_t stop = begin;
+  while (stop < end && all[stop] != Char(0)) ++stop;
+  return Piece{static_cast<uint32_t>(begin), static_cast<uint32_t>(stop - begin)};
+}
 
-    if (begin == last) continue;
-    // A "[" without a closing "]" is no header; the line is read as a key.
-    if (all[begin] == Char('[')) {
-      size_t close = last;
-      while (close > begin && all[close - 1] != Char(']')) --close;
-      if (close > begin) {
-        --close;  // the last "]" of the line
-        Section section;
-        section.name = pieceOf(begin + 1, std::max(close, begin + 1));
-        section.firstEntry = static_cast<uint32_t>(entries_.size());
-        sections_.push_back(section);
-        inSection = true;
-        continue;
-      }
+template <typename Char>
+std::optional<IniDocument::Piece> IniDocument::ValueOf(const Char* all, const Entry& entry) const {
+  // A name holds no "=" and its line no line break: the first "=" after the
+  // name, if any, is the line's first.
+  const size_t size = TextSize();
+  size_t equals = entry.name.offset + entry.name.length;
+  while (equals < size && all[equals] != Char('=') && all[equals] != Char('\r') && all[equals] != Char('\n')) ++equals;
+  if (equals == size || all[equals] != Char('=')) return std::nullopt;
+  size_t end = equals + 1;
+  while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
+  return Trimmed(all, equals + 1, end);
+}
+
+template <typename Char>
+void IniDocument::ParseText(const Char* all, size_t size) {
+  // The sections and entries are counted first and both lists sized once: a
+  // list grown, or copied to fit at the end, would be held twice for a moment,
+  // and a catalog's entries are the largest part of its parse after its text.
+  size_t sectionCount = 0;
+  size_t entryCount = 0;
+  for (size_t pos = 0; pos < size;) {
+    const Line line = LineAt(all, size, pos);
+    pos = line.next;
+    if (line.begin == line.last) continue;
+    if (HeaderClose(all, line)) {
+      ++sectionCount;
+    } else if (sectionCount > 0) {
+      ++entryCount;
     }
-    if (!inSection) continue;
+  }
+  sections_.reserve(sectionCount);
+  entries_.reserve(entryCount);
+  // Keys before the first section header belong to none.
+  for (size_t pos = 0; pos < size;) {
+    const Line line = LineAt(all, size, pos);
+    pos = line.next;
+    if (line.begin == line.last) continue;
+    if (const auto close = HeaderClose(all, line)) {
+      Section section;
+      section.name = Trimmed(all, line.begin + 1, std::max(*close, line.begin + 1));
+      section.firstEntry = static_cast<uint32_t>(entries_.size());
+      sections_.push_back(section);
+      continue;
+    }
+    if (sections_.empty()) continue;
     // Comment lines (";...") are kept as entries too: the system finds them
     // by their full name and leaves them out of key lists, and so do we.
-    size_t equals = begin;
-    while (equals < last && all[equals] != Char('=')) ++equals;
-    Entry entry;
-    entry.name = pieceOf(begin, equals);
-    if (equals < last) {
-      entry.value = pieceOf(equals + 1, last);
-    } else {
-      entry.value.length = kNoValue;
-    }
-    entries_.push_back(entry);
+    size_t equals = line.begin;
+    while (equals < line.last && all[equals] != Char('=')) ++equals;
+    entries_.push_back(Entry{Trimmed(all, line.begin, equals)});
     ++sections_.back().entryCount;
   }
-  sections_.shrink_to_fit();
-  // A copy to give back a few blank lines' worth would cost more than it saves.
-  if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
   IndexText(all);
 }
+
 size_t IniDocument::TextSize() const {
-  return width_ == 1 ? narrow_.size() : width_ == 2 ? middle_.size() : wide_.size();
+  return std::min(width_ == 1 ? narrow_.size() : width_ == 2 ? middle_.size() : wide_.size(), kMostChars);
 }
 
 std::wstring IniDocument::Wide(Piece piece) const {
@@ -357,8 +388,10 @@ std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key)
   const IniDocument& doc = *document_;
   return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
     const int64_t e = doc.FindEntry(all, static_cast<size_t>(index_), TrimIniBlanks(key));
-    if (e < 0 || doc.entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
-    return doc.Wide(doc.entries_[static_cast<size_t>(e)].value);
+    if (e < 0) return std::nullopt;
+    const auto value = doc.ValueOf(all, doc.entries_[static_cast<size_t>(e)]);
+    if (!value) return std::nullopt;
+    return doc.Wide(*value);
   });
 }
 
@@ -369,10 +402,12 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
   const int64_t s = FindSection(section);
   if (s < 0) return names;
   const Section& found = sections_[static_cast<size_t>(s)];
-  for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-    std::wstring name = Wide(entries_[e].name);
-    if (entries_[e].value.length != kNoValue && !StartsWith(name, L";")) names.push_back(std::move(name));
-  }
+  WithText([&](const auto* all) {
+    for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
+      std::wstring name = Wide(entries_[e].name);
+      if (ValueOf(all, entries_[e]) && !StartsWith(name, L";")) names.push_back(std::move(name));
+    }
+  });
   return names;
 }
 
@@ -488,7 +523,7 @@ size_t PieceEnd(Encoding encoding, std::string_view bytes, size_t begin) {
 
 }  // namespace
 
-IniDocument IniDocument::ParseBytes(std::string_view bytes) {
+IniDocument IniDocument::DecodedText(std::string_view bytes) {
   IniDocument doc;
   const Encoding encoding = EncodingOf(bytes);
   // No more characters than that, and as many for a text of one byte a
@@ -503,11 +538,27 @@ IniDocument IniDocument::ParseBytes(std::string_view bytes) {
     const std::wstring text = Decode(encoding, bytes.substr(begin, end - begin));
     // Decoding fails as a whole (the system's conversion of the code page can);
     // a piece that comes back empty fails the file as one call would.
-    if (text.empty() && encoding == Encoding::kAnsi) return Parse(std::wstring_view());
+    if (text.empty() && encoding == Encoding::kAnsi) return IniDocument();
     doc.Append(text);
     begin = end;
   } while (begin < bytes.size());
-  doc.WithText([&doc](const auto* all) { doc.ParseText(all, doc.TextSize()); });
+  return doc;
+}
+
+void IniDocument::ParseDecodedText() {
+  WithText([this](const auto* all) { ParseText(all, TextSize()); });
+}
+
+IniDocument IniDocument::ParseBytes(std::string_view bytes) {
+  IniDocument doc = DecodedText(bytes);
+  doc.ParseDecodedText();
+  return doc;
+}
+
+IniDocument IniDocument::ParseBytes(std::string&& bytes) {
+  IniDocument doc = DecodedText(bytes);
+  std::string().swap(bytes);
+  doc.ParseDecodedText();
   return doc;
 }
 

@@ -20,6 +20,9 @@ class IniDocument {
   // as Parse(DecodeIniBytes(bytes)); the bytes are decoded a piece at a time,
   // so that the whole file is never held as wide text beside its bytes.
   static IniDocument ParseBytes(std::string_view bytes);
+  // As ParseBytes(bytes), emptying bytes as soon as they are decoded: the
+  // file's bytes and the document's tables are never held at the same time.
+  static IniDocument ParseBytes(std::string&& bytes);
 
   // The raw value (trimmed, quotes kept) of the first key of that name in the
   // first section of that name; nothing when either is missing, and when the
@@ -71,16 +74,22 @@ class IniDocument {
     uint32_t offset = 0;
     uint32_t length = 0;
   };
-  static constexpr uint32_t kNoValue = UINT32_MAX;  // a Piece length: the line has no "="
+  // Pieces count in 32 bits; no INI file comes near four billion characters.
+  static constexpr size_t kMostChars = UINT32_MAX - 1;
+  // An entry is its line's name; the value, after the line's first "=", is
+  // found when it is read, which costs little beside copying it and halves
+  // the table (a catalog has a few hundred thousand lines).
   struct Entry {
     Piece name;
-    Piece value;  // length kNoValue when the line has no "="
   };
   struct Section {
     Piece name;
     uint32_t firstEntry = 0;  // its entries are entries_[firstEntry, firstEntry + entryCount)
     uint32_t entryCount = 0;
   };
+  // The document of the bytes' text, without its tables yet.
+  static IniDocument DecodedText(std::string_view bytes);
+  void ParseDecodedText();
   // Adds decoded text at the end, widening the kept units when a character
   // does not fit them.
   void Append(std::wstring_view text);
@@ -92,7 +101,14 @@ class IniDocument {
   void ParseText(const Char* all, size_t size);
   template <typename Char>
   void IndexText(const Char* all);
+  // The kept text's size, as far as it is parsed.
   size_t TextSize() const;
+  // The text from begin to end, trimmed of blanks and cut at a NUL.
+  template <typename Char>
+  static Piece Trimmed(const Char* all, size_t begin, size_t end);
+  // The value of the entry's line; nothing when the line has no "=".
+  template <typename Char>
+  std::optional<Piece> ValueOf(const Char* all, const Entry& entry) const;
   // The piece as wide text.
   std::wstring Wide(Piece piece) const;
   // The first section of that name (index into sections_), or -1; all is the
