@@ -25,7 +25,7 @@ class SectionReader {
   // The key prefix followed by k, as "%d" writes it.
   std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + std::to_wstring(k)); }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
-    return document_ == nullptr ? std::vector<int>() : document_->KeyNumbers(section_, prefix);
+    return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
   }
 
  private:

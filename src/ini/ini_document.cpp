@@ -65,11 +65,6 @@ bool SameName(const Char* a, size_t size, const OtherChar* b, size_t otherSize) 
   return true;
 }
 
-// A section of at most this many lines is searched line by line: its names
-// lie together in the text, which is quicker to read than a table spread over
-// the whole catalog, and such sections (an item's) are nearly all of them.
-constexpr uint32_t kScannedEntries = 32;
-
 // Names are hashed as EqualsNoCase compares them, letter case aside; an entry's
 // name is hashed together with its section's number.
 template <typename Char>
@@ -237,23 +232,15 @@ std::optional<IniDocument::Piece> IniDocument::ValueOf(const Char* all, const En
 
 template <typename Char>
 void IniDocument::ParseText(const Char* all, size_t size) {
-  // The sections and entries are counted first and both lists sized once: a
-  // list grown, or copied to fit at the end, would be held twice for a moment,
-  // and a catalog's entries are the largest part of its parse after its text.
+  // The sections are counted first and the lists sized once: a list grown
+  // would be held twice for a moment.
   size_t sectionCount = 0;
-  size_t entryCount = 0;
   for (size_t pos = 0; pos < size;) {
     const Line line = LineAt(all, size, pos);
     pos = line.next;
-    if (line.begin == line.last) continue;
-    if (HeaderClose(all, line)) {
-      ++sectionCount;
-    } else if (sectionCount > 0) {
-      ++entryCount;
-    }
+    if (HeaderClose(all, line)) ++sectionCount;
   }
   sections_.reserve(sectionCount);
-  entries_.reserve(entryCount);
   // Keys before the first section header belong to none.
   for (size_t pos = 0; pos < size;) {
     const Line line = LineAt(all, size, pos);
@@ -262,19 +249,39 @@ void IniDocument::ParseText(const Char* all, size_t size) {
     if (const auto close = HeaderClose(all, line)) {
       Section section;
       section.name = Trimmed(all, line.begin + 1, std::max(*close, line.begin + 1));
-      section.firstEntry = static_cast<uint32_t>(entries_.size());
+      section.body = static_cast<uint32_t>(line.next);
       sections_.push_back(section);
-      continue;
+    } else if (!sections_.empty()) {
+      ++sections_.back().entryCount;
     }
-    if (sections_.empty()) continue;
-    // Comment lines (";...") are kept as entries too: the system finds them
-    // by their full name and leaves them out of key lists, and so do we.
-    size_t equals = line.begin;
-    while (equals < line.last && all[equals] != Char('=')) ++equals;
-    entries_.push_back(Entry{Trimmed(all, line.begin, equals)});
-    ++sections_.back().entryCount;
+  }
+  size_t kept = 0;
+  for (const Section& section : sections_) {
+    if (section.entryCount > kScannedEntries) kept += section.entryCount;
+  }
+  entries_.reserve(kept);
+  for (Section& section : sections_) {
+    if (section.entryCount <= kScannedEntries) continue;
+    section.firstEntry = static_cast<uint32_t>(entries_.size());
+    AppendEntries(all, section, entries_);
   }
   IndexText(all);
+}
+
+template <typename Char>
+void IniDocument::AppendEntries(const Char* all, const Section& section, std::vector<Entry>& entries) const {
+  const size_t size = TextSize();
+  for (size_t pos = section.body; pos < size;) {
+    const Line line = LineAt(all, size, pos);
+    pos = line.next;
+    if (line.begin == line.last) continue;
+    if (HeaderClose(all, line)) break;  // the next section's
+    // Comment lines (";...") are entries too: the system finds them by their
+    // full name and leaves them out of key lists, and so do we.
+    size_t equals = line.begin;
+    while (equals < line.last && all[equals] != Char('=')) ++equals;
+    entries.push_back(Entry{Trimmed(all, line.begin, equals)});
+  }
 }
 
 size_t IniDocument::TextSize() const {
@@ -350,13 +357,14 @@ int64_t IniDocument::FindSection(const Char* all, std::wstring_view name) const 
 }
 
 template <typename Char>
-int64_t IniDocument::FindEntry(const Char* all, size_t section, std::wstring_view name) const {
+const IniDocument::Entry* IniDocument::FindEntry(const Char* all, size_t section, std::span<const Entry> entries,
+                                                 std::wstring_view name) const {
   const Section& s = sections_[section];
   if (s.entryCount <= kScannedEntries) {
-    for (uint32_t e = s.firstEntry; e < s.firstEntry + s.entryCount; ++e) {
-      if (SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) return e;
+    for (const Entry& entry : entries) {
+      if (SameName(all + entry.name.offset, entry.name.length, name)) return &entry;
     }
-    return -1;
+    return nullptr;
   }
   const size_t mask = entrySlots_.size() - 1;
   const uint64_t hash = NoCaseHash(name, section + 1);
@@ -365,10 +373,22 @@ int64_t IniDocument::FindEntry(const Char* all, size_t section, std::wstring_vie
     const uint32_t e = Held(entrySlots_[slot]);
     if (e >= s.firstEntry && e < s.firstEntry + s.entryCount &&
         SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) {
-      return e;
+      return &entries_[e];
     }
   }
-  return -1;
+  return nullptr;
+}
+
+template <typename Char>
+std::vector<int> IniDocument::KeyNumbers(const Char* all, std::span<const Entry> entries,
+                                         std::wstring_view prefix) const {
+  std::vector<int> numbers;
+  for (const Entry& entry : entries) {
+    if (const auto n = NumberAfter(all + entry.name.offset, entry.name.length, prefix)) numbers.push_back(*n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
 }
 
 int64_t IniDocument::FindSection(std::wstring_view name) const {
@@ -383,29 +403,41 @@ IniDocument::SectionRef IniDocument::SectionNamed(std::wstring_view section) con
   return SectionRef(this, FindSection(TrimIniBlanks(section)));
 }
 
+IniDocument::SectionRef::SectionRef(const IniDocument* document, int64_t index) : document_(document), index_(index) {
+  if (index_ < 0) return;
+  const Section& section = document_->sections_[static_cast<size_t>(index_)];
+  if (section.entryCount > kScannedEntries) return;
+  scanned_.reserve(section.entryCount);
+  document_->WithText([&](const auto* all) { document_->AppendEntries(all, section, scanned_); });
+}
+
+std::span<const IniDocument::Entry> IniDocument::SectionRef::Entries() const {
+  const Section& section = document_->sections_[static_cast<size_t>(index_)];
+  if (section.entryCount <= kScannedEntries) return scanned_;
+  return std::span<const Entry>(document_->entries_).subspan(section.firstEntry, section.entryCount);
+}
+
 std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key) const {
   if (index_ < 0) return std::nullopt;
   const IniDocument& doc = *document_;
   return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
-    const int64_t e = doc.FindEntry(all, static_cast<size_t>(index_), TrimIniBlanks(key));
-    if (e < 0) return std::nullopt;
-    const auto value = doc.ValueOf(all, doc.entries_[static_cast<size_t>(e)]);
+    const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), TrimIniBlanks(key));
+    if (entry == nullptr) return std::nullopt;
+    const auto value = doc.ValueOf(all, *entry);
     if (!value) return std::nullopt;
     return doc.Wide(*value);
   });
 }
-
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
   std::vector<std::wstring> names;
   // Unlike a lookup of one value, the listing takes the name as given: a
   // blank around it finds no section.
-  const int64_t s = FindSection(section);
-  if (s < 0) return names;
-  const Section& found = sections_[static_cast<size_t>(s)];
+  const SectionRef found(this, FindSection(section));
+  if (found.index_ < 0) return names;
   WithText([&](const auto* all) {
-    for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-      std::wstring name = Wide(entries_[e].name);
-      if (ValueOf(all, entries_[e]) && !StartsWith(name, L";")) names.push_back(std::move(name));
+    for (const Entry& entry : found.Entries()) {
+      std::wstring name = Wide(entry.name);
+      if (ValueOf(all, entry) && !StartsWith(name, L";")) names.push_back(std::move(name));
     }
   });
   return names;
@@ -436,19 +468,12 @@ std::vector<int> IniDocument::ItemSectionNumbers() const {
 }
 
 std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring_view prefix) const {
-  std::vector<int> numbers;
-  WithText([&](const auto* all) {
-    const int64_t s = FindSection(all, TrimIniBlanks(section));
-    if (s < 0) return;
-    const Section& found = sections_[static_cast<size_t>(s)];
-    for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-      const Piece name = entries_[e].name;
-      if (const auto n = NumberAfter(all + name.offset, name.length, prefix)) numbers.push_back(*n);
-    }
-  });
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  return numbers;
+  return SectionNamed(section).KeyNumbers(prefix);
+}
+
+std::vector<int> IniDocument::SectionRef::KeyNumbers(std::wstring_view prefix) const {
+  if (index_ < 0) return {};
+  return document_->WithText([&](const auto* all) { return document_->KeyNumbers(all, Entries(), prefix); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@
 namespace quorvel {
 
 class IniDocument {
+  // A piece of the kept text (see the members below).
+  struct Piece {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  // An entry is its line's name; the value, after the line's first "=", is
+  // found when it is read, which costs little beside copying it.
+  struct Entry {
+    Piece name;
+  };
+
  public:
   // text is the whole file, already decoded.
   static IniDocument Parse(std::wstring_view text);
@@ -35,12 +47,19 @@ class IniDocument {
    public:
     // As Find(section, key) with the section this was found by.
     std::optional<std::wstring> Find(std::wstring_view key) const;
+    // As KeyNumbers(section, prefix) with the section this was found by.
+    std::vector<int> KeyNumbers(std::wstring_view prefix) const;
 
    private:
     friend class IniDocument;
-    SectionRef(const IniDocument* document, int64_t index) : document_(document), index_(index) {}
+    SectionRef(const IniDocument* document, int64_t index);
+    // The section's entries: those kept of a long one, else scanned_.
+    std::span<const Entry> Entries() const;
     const IniDocument* document_;
     int64_t index_;  // -1: no such section
+    // A short section's entries, read from its lines once for all the
+    // lookups made through this.
+    std::vector<Entry> scanned_;
   };
   SectionRef SectionNamed(std::wstring_view section) const;
 
@@ -65,27 +84,27 @@ class IniDocument {
  private:
   // A catalog has tens of thousands of keys: each name and value is a piece of
   // the kept text, not a string of its own, and the names are found through
-  // two flat hash tables, so that parsing costs no allocation per line and the
-  // parse takes little more memory than the text. The text itself is kept in
+  // two flat hash tables (sections, and the entries of long sections), so
+  // that parsing costs no allocation per line and the parse takes little more
+  // memory than the text. The text itself is kept in
   // the narrowest units that hold all of its characters (a catalog is nearly
   // always one byte a character, where a wchar_t takes four natively), and a
   // value becomes wide text only when it is read.
-  struct Piece {
-    uint32_t offset = 0;
-    uint32_t length = 0;
-  };
   // Pieces count in 32 bits; no INI file comes near four billion characters.
   static constexpr size_t kMostChars = UINT32_MAX - 1;
-  // An entry is its line's name; the value, after the line's first "=", is
-  // found when it is read, which costs little beside copying it and halves
-  // the table (a catalog has a few hundred thousand lines).
-  struct Entry {
-    Piece name;
-  };
+  // A section of at most this many entries (an item's: nearly every section
+  // of a catalog) keeps none: its lines are read again when it is looked up,
+  // which costs less than the lookups themselves, and a catalog's entries
+  // would take half as much memory again as its text. Such a section is
+  // searched line by line; its names lie together in the text, which is
+  // quicker to read than a table spread over the whole catalog. A longer one
+  // (a language table) keeps its entries, found through a hash table.
+  static constexpr uint32_t kScannedEntries = 32;
   struct Section {
     Piece name;
-    uint32_t firstEntry = 0;  // its entries are entries_[firstEntry, firstEntry + entryCount)
-    uint32_t entryCount = 0;
+    uint32_t body = 0;        // where the line after its header starts
+    uint32_t entryCount = 0;  // its lines that are entries
+    uint32_t firstEntry = 0;  // a long section's: entries_[firstEntry, firstEntry + entryCount)
   };
   // The document of the bytes' text, without its tables yet.
   static IniDocument DecodedText(std::string_view bytes);
@@ -116,16 +135,23 @@ class IniDocument {
   int64_t FindSection(std::wstring_view name) const;
   template <typename Char>
   int64_t FindSection(const Char* all, std::wstring_view name) const;
-  // The first entry of that name in the section, or -1.
+  // Appends the entries of the section's lines, in file order.
   template <typename Char>
-  int64_t FindEntry(const Char* all, size_t section, std::wstring_view name) const;
+  void AppendEntries(const Char* all, const Section& section, std::vector<Entry>& entries) const;
+  // The first entry of that name in the section, or nullptr; entries are the
+  // section's (SectionRef::Entries).
+  template <typename Char>
+  const Entry* FindEntry(const Char* all, size_t section, std::span<const Entry> entries,
+                         std::wstring_view name) const;
+  template <typename Char>
+  std::vector<int> KeyNumbers(const Char* all, std::span<const Entry> entries, std::wstring_view prefix) const;
 
   int width_ = 1;             // the units in use: 1 narrow_, 2 middle_, 4 wide_
   std::string narrow_;        // every character below U+0100, one byte each
   std::u16string middle_;     // every character below U+10000
   std::wstring wide_;         // any character (only where wchar_t has 32 bits)
   std::vector<Section> sections_;
-  std::vector<Entry> entries_;  // section by section, in file order
+  std::vector<Entry> entries_;  // of the long sections, section by section, in file order
   // Open addressing, a power of two long; a slot holds index + 1 in its low
   // half, 0 when free, and the high half of the name's hash in its high half,
   // so that a probe rarely has to look at a name that is not the one sought.
