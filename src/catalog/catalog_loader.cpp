@@ -161,15 +161,16 @@ void ReadLanguageIds(const std::wstring& text, CItem& item) {
   for (auto& id : Split(text)) tail = AppendToChain(item.m_pLanguageIDList, tail, std::make_unique<CLanguage_ID>(index++, id));
 }
 
-// A visibility list with its rule: the rule as read, "OR" when that is empty;
-// no rule at all for an empty list.
-void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, ItemNumberList& list,
-                        PackedText& rule) {
+// A visibility list with its rule, into the item's rules: the rule as read,
+// "OR" when that is empty; no rule at all for an empty list.
+void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, CItem& item,
+                        ItemNumberList CItemRules::*list, PackedText CItemRules::*rule) {
   const std::wstring listText = s.Text(listKey);
   const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");
   if (listText.empty()) return;
-  list = ParseItemReferences(listText);
-  rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;
+  CItemRules& rules = item.RulesToSet();
+  rules.*list = ParseItemReferences(listText);
+  rules.*rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;
 }
 
 // A negative wait would wrap to weeks and a huge one would overflow. The
@@ -212,14 +213,14 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
   ReadLanguageIds(s.Text(L"Language_ID"), *item);
   item->m_bIsRescan = EqualsNoCase(s.Text(L"Rescan"), L"1");
   item->m_sDisplayVersion = s.Text(L"DisplayVersion");
-  ReadVisibilityRule(s, L"Visible_If_Item_Exist", item->m_VisibleIfItemExistList,
-                     item->m_sVisibleIfItemExistCheckrule);
-  ReadVisibilityRule(s, L"Invisible_If_Item_Exist", item->m_InvisibleIfItemExistList,
-                     item->m_sInvisibleIfItemExistCheckrule);
-  ReadVisibilityRule(s, L"Visible_If_Item_Not_Exist", item->m_VisibleIfItemNotExistList,
-                     item->m_sVisibleIfItemNotExistCheckrule);
-  ReadVisibilityRule(s, L"Invisible_If_Item_Not_Exist", item->m_InvisibleIfItemNotExistList,
-                     item->m_sInvisibleIfItemNotExistCheckrule);
+  ReadVisibilityRule(s, L"Visible_If_Item_Exist", *item, &CItemRules::m_VisibleIfItemExistList,
+                     &CItemRules::m_sVisibleIfItemExistCheckrule);
+  ReadVisibilityRule(s, L"Invisible_If_Item_Exist", *item, &CItemRules::m_InvisibleIfItemExistList,
+                     &CItemRules::m_sInvisibleIfItemExistCheckrule);
+  ReadVisibilityRule(s, L"Visible_If_Item_Not_Exist", *item, &CItemRules::m_VisibleIfItemNotExistList,
+                     &CItemRules::m_sVisibleIfItemNotExistCheckrule);
+  ReadVisibilityRule(s, L"Invisible_If_Item_Not_Exist", *item, &CItemRules::m_InvisibleIfItemNotExistList,
+                     &CItemRules::m_sInvisibleIfItemNotExistCheckrule);
   item->m_bIsRestart = s.Flag(L"Restart");
 
   switch (type) {
@@ -236,7 +237,7 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
     default:
       break;
   }
-  if (!dependence.empty()) item->m_DependenceList = ParseItemReferences(dependence);
+  if (!dependence.empty()) item->RulesToSet().m_DependenceList = ParseItemReferences(dependence);
   return item;
 }
 
