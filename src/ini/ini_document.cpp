@@ -15,6 +15,13 @@ inline wchar_t Unit(char c) { return static_cast<wchar_t>(static_cast<uint8_t>(c
 inline wchar_t Unit(char16_t c) { return static_cast<wchar_t>(c); }
 inline wchar_t Unit(wchar_t c) { return c; }
 
+// ToUpperChar, with the ASCII letters (nearly every character of a name)
+// done here: names are compared and hashed tens of thousands of times.
+inline wchar_t Upper(wchar_t c) {
+  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+  return ToUpperChar(c);
+}
+
 // The N of a name "<prefix>N", the prefix compared without regard to case,
 // with N as "%d" writes a positive int (no sign, no leading zero); nothing for
 // any other name.
@@ -22,7 +29,7 @@ template <typename Char>
 std::optional<int> NumberAfter(const Char* name, size_t size, std::wstring_view prefix) {
   if (size <= prefix.size()) return {};
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (ToUpperChar(Unit(name[i])) != ToUpperChar(prefix[i])) return {};
+    if (Upper(Unit(name[i])) != Upper(prefix[i])) return {};
   }
   const size_t digits = size - prefix.size();
   if (Unit(name[prefix.size()]) == L'0' || digits > 10) return {};
@@ -34,13 +41,6 @@ std::optional<int> NumberAfter(const Char* name, size_t size, std::wstring_view 
   }
   if (n > INT32_MAX) return {};
   return static_cast<int>(n);
-}
-
-// ToUpperChar, with the ASCII letters (nearly every character of a name)
-// done here: names are compared and hashed tens of thousands of times.
-inline wchar_t Upper(wchar_t c) {
-  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
-  return ToUpperChar(c);
 }
 
 // EqualsNoCase, through Upper.
@@ -179,17 +179,33 @@ struct Line {
   size_t begin = 0;
   size_t last = 0;
   size_t next = 0;
+  // Of a line read as an entry (kEntry), else last and true.
+  size_t equals = 0;  // the first "=" in [begin, last), else last
+  bool holdsNul = true;
 };
 
-// A line ends at CR, LF or any run of them.
-template <typename Char>
+// A line ends at CR, LF or any run of them. A line read as an entry is read
+// in one pass, "=" and NUL looked for on the way: a short section is read
+// again at each lookup.
+template <bool kEntry, typename Char>
 Line LineAt(const Char* all, size_t size, size_t pos) {
   size_t end = pos;
-  while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
-  Line line{pos, end, end};
+  size_t equals = SIZE_MAX;
+  bool holdsNul = !kEntry;
+  for (; end < size; ++end) {
+    const Char c = all[end];
+    if (c == Char('\r') || c == Char('\n')) break;
+    if constexpr (kEntry) {
+      if (c == Char('=') && equals == SIZE_MAX) equals = end;
+      holdsNul = holdsNul || c == Char(0);
+    }
+  }
+  Line line{pos, end, end, 0, holdsNul};
   while (line.begin < line.last && IsBlankUnit(all[line.begin])) ++line.begin;
   while (line.last > line.begin && IsBlankUnit(all[line.last - 1])) --line.last;
   while (line.next < size && (all[line.next] == Char('\r') || all[line.next] == Char('\n'))) ++line.next;
+  // An "=" is no blank: the first one lies inside the trimmed line.
+  line.equals = equals == SIZE_MAX ? line.last : equals;
   return line;
 }
 
@@ -207,27 +223,17 @@ std::optional<size_t> HeaderClose(const Char* all, const Line& line) {
 }  // namespace
 
 template <typename Char>
-IniDocument::Piece IniDocument::Trimmed(const Char* all, size_t begin, size_t end) {
+IniDocument::Piece IniDocument::Trimmed(const Char* all, size_t begin, size_t end, bool mayHoldNul) {
   while (begin < end && IsBlankUnit(all[begin])) ++begin;
   while (end > begin && IsBlankUnit(all[end - 1])) --end;
   // Names and values end at a NUL, as the system's copy of them does: a NUL in
   // the file (an ANSI file with a stray zero byte) cuts the text there.
-  size_t stop = begin;
-  while (stop < end && all[stop] != Char(0)) ++stop;
+  size_t stop = end;
+  if (mayHoldNul) {
+    stop = begin;
+    while (stop < end && all[stop] != Char(0)) ++stop;
+  }
   return Piece{static_cast<uint32_t>(begin), static_cast<uint32_t>(stop - begin)};
-}
-
-template <typename Char>
-std::optional<IniDocument::Piece> IniDocument::ValueOf(const Char* all, const Entry& entry) const {
-  // A name holds no "=" and its line no line break: the first "=" after the
-  // name, if any, is the line's first.
-  const size_t size = TextSize();
-  size_t equals = entry.name.offset + entry.name.length;
-  while (equals < size && all[equals] != Char('=') && all[equals] != Char('\r') && all[equals] != Char('\n')) ++equals;
-  if (equals == size || all[equals] != Char('=')) return std::nullopt;
-  size_t end = equals + 1;
-  while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
-  return Trimmed(all, equals + 1, end);
 }
 
 template <typename Char>
@@ -236,19 +242,19 @@ void IniDocument::ParseText(const Char* all, size_t size) {
   // would be held twice for a moment.
   size_t sectionCount = 0;
   for (size_t pos = 0; pos < size;) {
-    const Line line = LineAt(all, size, pos);
+    const Line line = LineAt<false>(all, size, pos);
     pos = line.next;
     if (HeaderClose(all, line)) ++sectionCount;
   }
   sections_.reserve(sectionCount);
   // Keys before the first section header belong to none.
   for (size_t pos = 0; pos < size;) {
-    const Line line = LineAt(all, size, pos);
+    const Line line = LineAt<false>(all, size, pos);
     pos = line.next;
     if (line.begin == line.last) continue;
     if (const auto close = HeaderClose(all, line)) {
       Section section;
-      section.name = Trimmed(all, line.begin + 1, std::max(*close, line.begin + 1));
+      section.name = Trimmed(all, line.begin + 1, std::max(*close, line.begin + 1), line.holdsNul);
       section.body = static_cast<uint32_t>(line.next);
       sections_.push_back(section);
     } else if (!sections_.empty()) {
@@ -272,15 +278,20 @@ template <typename Char>
 void IniDocument::AppendEntries(const Char* all, const Section& section, std::vector<Entry>& entries) const {
   const size_t size = TextSize();
   for (size_t pos = section.body; pos < size;) {
-    const Line line = LineAt(all, size, pos);
+    const Line line = LineAt<true>(all, size, pos);
     pos = line.next;
     if (line.begin == line.last) continue;
     if (HeaderClose(all, line)) break;  // the next section's
     // Comment lines (";...") are entries too: the system finds them by their
     // full name and leaves them out of key lists, and so do we.
-    size_t equals = line.begin;
-    while (equals < line.last && all[equals] != Char('=')) ++equals;
-    entries.push_back(Entry{Trimmed(all, line.begin, equals)});
+    Entry entry;
+    entry.name = Trimmed(all, line.begin, line.equals, line.holdsNul);
+    if (line.equals < line.last) {
+      entry.value = Trimmed(all, line.equals + 1, line.last, line.holdsNul);
+    } else {
+      entry.value.length = kNoValue;
+    }
+    entries.push_back(entry);
   }
 }
 
@@ -422,10 +433,8 @@ std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key)
   const IniDocument& doc = *document_;
   return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
     const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), TrimIniBlanks(key));
-    if (entry == nullptr) return std::nullopt;
-    const auto value = doc.ValueOf(all, *entry);
-    if (!value) return std::nullopt;
-    return doc.Wide(*value);
+    if (entry == nullptr || entry->value.length == kNoValue) return std::nullopt;
+    return doc.Wide(entry->value);
   });
 }
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
@@ -434,12 +443,10 @@ std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const
   // blank around it finds no section.
   const SectionRef found(this, FindSection(section));
   if (found.index_ < 0) return names;
-  WithText([&](const auto* all) {
-    for (const Entry& entry : found.Entries()) {
-      std::wstring name = Wide(entry.name);
-      if (ValueOf(all, entry) && !StartsWith(name, L";")) names.push_back(std::move(name));
-    }
-  });
+  for (const Entry& entry : found.Entries()) {
+    std::wstring name = Wide(entry.name);
+    if (entry.value.length != kNoValue && !StartsWith(name, L";")) names.push_back(std::move(name));
+  }
   return names;
 }
 

@@ -19,10 +19,10 @@ class IniDocument {
     uint32_t offset = 0;
     uint32_t length = 0;
   };
-  // An entry is its line's name; the value, after the line's first "=", is
-  // found when it is read, which costs little beside copying it.
+  static constexpr uint32_t kNoValue = UINT32_MAX;  // a Piece length: the line has no "="
   struct Entry {
     Piece name;
+    Piece value;  // length kNoValue when the line has no "="
   };
 
  public:
@@ -91,7 +91,7 @@ class IniDocument {
   // always one byte a character, where a wchar_t takes four natively), and a
   // value becomes wide text only when it is read.
   // Pieces count in 32 bits; no INI file comes near four billion characters.
-  static constexpr size_t kMostChars = UINT32_MAX - 1;
+  static constexpr size_t kMostChars = kNoValue - 1;
   // A section of at most this many entries (an item's: nearly every section
   // of a catalog) keeps none: its lines are read again when it is looked up,
   // which costs less than the lookups themselves, and a catalog's entries
@@ -122,12 +122,10 @@ class IniDocument {
   void IndexText(const Char* all);
   // The kept text's size, as far as it is parsed.
   size_t TextSize() const;
-  // The text from begin to end, trimmed of blanks and cut at a NUL.
+  // The text from begin to end, trimmed of blanks and cut at a NUL (when
+  // mayHoldNul: the line holds one).
   template <typename Char>
-  static Piece Trimmed(const Char* all, size_t begin, size_t end);
-  // The value of the entry's line; nothing when the line has no "=".
-  template <typename Char>
-  std::optional<Piece> ValueOf(const Char* all, const Entry& entry) const;
+  static Piece Trimmed(const Char* all, size_t begin, size_t end, bool mayHoldNul);
   // The piece as wide text.
   std::wstring Wide(Piece piece) const;
   // The first section of that name (index into sections_), or -1; all is the
