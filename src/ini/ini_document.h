@@ -86,19 +86,21 @@ class IniDocument {
   // the kept text, not a string of its own, and the names are found through
   // two flat hash tables (sections, and the entries of long sections), so
   // that parsing costs no allocation per line and the parse takes little more
-  // memory than the text. The text itself is kept in
-  // the narrowest units that hold all of its characters (a catalog is nearly
-  // always one byte a character, where a wchar_t takes four natively), and a
-  // value becomes wide text only when it is read.
+  // memory than the text. The text itself is kept in the narrowest units that
+  // hold all of its characters (a catalog is nearly always one byte a
+  // character, where a wchar_t takes four natively), and a value becomes wide
+  // text only when it is read.
+  //
   // Pieces count in 32 bits; no INI file comes near four billion characters.
   static constexpr size_t kMostChars = kNoValue - 1;
   // A section of at most this many entries (an item's: nearly every section
-  // of a catalog) keeps none: its lines are read again when it is looked up,
-  // which costs less than the lookups themselves, and a catalog's entries
-  // would take half as much memory again as its text. Such a section is
-  // searched line by line; its names lie together in the text, which is
-  // quicker to read than a table spread over the whole catalog. A longer one
-  // (a language table) keeps its entries, found through a hash table.
+  // of a catalog) keeps none in the parse: its lines are read again when it
+  // is looked up, once for all the lookups made through one SectionRef, which
+  // costs about as much as those lookups; kept, the entries of a catalog's
+  // item sections would take half as much memory again as its text. Such a
+  // section is searched line by line: its names lie together in the text. A
+  // longer one (a language table) keeps its entries, found through a hash
+  // table.
   static constexpr uint32_t kScannedEntries = 32;
   struct Section {
     Piece name;
