@@ -16,7 +16,7 @@ namespace {
 class SectionReader {
  public:
   SectionReader(const IniDocument* document, std::wstring section)
-      : document_(document), section_(std::move(section)), found_(FoundSection(document, section_)) {}
+      : section_(std::move(section)), found_(FoundSection(document, section_)) {}
   std::wstring Text(std::wstring_view key) const {
     return found_ ? ReadCatalogValue(*found_, key) : ReadCatalogValue(nullptr, section_, key);
   }
@@ -34,7 +34,6 @@ class SectionReader {
     return document->SectionNamed(section);
   }
 
-  const IniDocument* document_;
   std::wstring section_;
   std::optional<IniDocument::SectionRef> found_;  // nothing when there is no document
 };
