@@ -124,6 +124,7 @@ TEST_F(CatalogLoaderTest, TitleFollowsTheLanguageTagWithEnglishFallBack) {
   item = LoadSingle(L"Title_Eng=English only\r\n");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetTitle(), L"English only");
+  EXPECT_EQ(item->m_pRules, nullptr);  // an item without dependences or visibility rules keeps none
 
   EXPECT_EQ(LoadSingle(L"Type=DRIVER\r\nTitle_FRA=Seulement\r\n"), nullptr);
 }
@@ -147,7 +148,7 @@ TEST_F(CatalogLoaderTest, CommonKeysFillTheRecord) {
   EXPECT_EQ(item->GetFileSize(), L"2048");
   EXPECT_EQ(item->GetTime(), L"60");
   EXPECT_EQ(item->GetCatalog(), L"Utility");
-  EXPECT_EQ(item->m_DependenceList, (std::vector<uint32_t>{3, 7}));
+  EXPECT_EQ(item->Rules().m_DependenceList, (std::vector<uint32_t>{3, 7}));
   EXPECT_EQ(item->GetWaitTime(), 5000u);
   EXPECT_TRUE(item->GetIsIgnoreVersionChecking());
   EXPECT_EQ(item->GetOSVersion(), L"W7, W8");
@@ -160,11 +161,11 @@ TEST_F(CatalogLoaderTest, CommonKeysFillTheRecord) {
   EXPECT_TRUE(item->GetIsRescan());
   EXPECT_EQ(item->GetDisplayVersion(), L"1.2.3");
   EXPECT_TRUE(item->GetIsRestart());
-  EXPECT_EQ(item->m_VisibleIfItemExistList, (std::vector<uint32_t>{2}));
+  EXPECT_EQ(item->Rules().m_VisibleIfItemExistList, (std::vector<uint32_t>{2}));
   EXPECT_EQ(item->GetVisibleIfItemExistCheckrule(), L"OR");
-  EXPECT_EQ(item->m_InvisibleIfItemExistList, (std::vector<uint32_t>{3, 0, 5}));
+  EXPECT_EQ(item->Rules().m_InvisibleIfItemExistList, (std::vector<uint32_t>{3, 0, 5}));
   EXPECT_EQ(item->GetInvisibleIfItemExistCheckrule(), L"AND");
-  EXPECT_TRUE(item->m_VisibleIfItemNotExistList.empty());
+  EXPECT_TRUE(item->Rules().m_VisibleIfItemNotExistList.empty());
   EXPECT_EQ(item->GetVisibleIfItemNotExistCheckrule(), L"");  // no list, no rule
   EXPECT_EQ(item->GetListRow(), -1);
   EXPECT_FALSE(item->GetChecked());

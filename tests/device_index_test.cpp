@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ TEST(DeviceTableIndexTest, FindsTheSameFirstDeviceAsMatchingEachDeviceInTurn) {
   EXPECT_EQ(FirstByIndex(table, index, L"PCI\\VEN_8086&DEV_1C10"), 2);
   EXPECT_EQ(FirstByIndex(table, index, L"pci\\ven_8086&dev_1c10&REV_04"), 3);
   EXPECT_EQ(FirstByIndex(table, index, L"None"), -1);
+}
+
+// Thousands of devices share their pieces' buckets with other pieces: each
+// lookup must still find what walking the table finds, the first of several
+// matches included.
+TEST(DeviceTableIndexTest, ALargeTableFindsWhatWalkingFinds) {
+  std::vector<DeviceEntry> table;
+  for (int d = 0; d < 2000; ++d) {
+    wchar_t id[80];
+    swprintf(id, 80, d % 7 == 0 ? L"pci\\ven_%04x&dev_%04x&subsys_%08x" : L"PCI\\VEN_%04X&DEV_%04X&SUBSYS_%08X",
+             0x1000 + d % 50, d % 1000, 0x04A21028 + d);
+    table.push_back(Device(id));
+  }
+  const DeviceTableIndex index(table);
+  for (int d = 0; d < 2200; d += 11) {
+    wchar_t id[80];
+    swprintf(id, 80, L"PCI\\VEN_%04X&DEV_%04X", 0x1000 + d % 50, d % 1100);
+    ASSERT_EQ(FirstByIndex(table, index, id), FirstByWalking(table, id)) << d;
+    swprintf(id, 80, L"SUBSYS_%08X&DEV_%04X", 0x04A21028 + d, d % 1000);
+    ASSERT_EQ(FirstByIndex(table, index, id), FirstByWalking(table, id)) << d;
+  }
+  // DEV_0005 of vendor 0x1005 is device 5 and device 1005: the first wins.
+  EXPECT_EQ(FirstByIndex(table, index, L"PCI\\VEN_1005&DEV_0005"), 5);
 }
 
 TEST(DeviceTableIndexTest, AnEmptyTableNamesNothing) {

@@ -106,6 +106,45 @@ TEST(IniDocumentTest, ManySectionsWithTheSameKeysKeepTheirOwnValues) {
   EXPECT_EQ(doc.KeyNames(L"Item_7"), (std::vector<std::wstring>{L"Title_ENG", L"HW_ID_7", L"title_eng"}));
 }
 
+// A short section is read from its lines at each lookup and a long one from
+// the table built at the parse: sections on either side of the boundary, with
+// every kind of line, read alike.
+TEST(IniDocumentTest, ShortAndLongSectionsReadAlike) {
+  std::wstring text;
+  for (const int lines : {1, 31, 32, 33, 40}) {
+    text += L"[S" + std::to_wstring(lines) + L"]\r\n";
+    const std::wstring special[] = {L"bare", L"bare=hidden", L";c=comment", L" K2  =  two ", L"k2=hidden",
+                                    L"[open=x", L"=empty name", std::wstring(L"nul\0cut=v\0w", 11)};
+    int written = 0;
+    for (const std::wstring& line : special) {
+      if (written++ == lines) break;
+      text += line + L"\r\n\r\n";
+    }
+    for (; written < lines; ++written) text += L"K" + std::to_wstring(written) + L"=" + std::to_wstring(written) + L"\n";
+  }
+  const IniDocument doc = IniDocument::Parse(text);
+  for (const int lines : {31, 32, 33, 40}) {
+    const std::wstring section = L"s" + std::to_wstring(lines);
+    const std::string what = "S" + std::to_string(lines);
+    EXPECT_FALSE(doc.Find(section, L"bare").has_value()) << what;
+    EXPECT_EQ(doc.Find(section, L";C"), L"comment") << what;
+    EXPECT_EQ(doc.Find(section, L"k2"), L"two") << what;
+    EXPECT_EQ(doc.Find(section, L"[OPEN"), L"x") << what;
+    EXPECT_EQ(doc.Find(section, L""), L"empty name") << what;
+    EXPECT_EQ(doc.Find(section, L"nul"), L"v") << what;
+    EXPECT_EQ(doc.Find(section, L"K" + std::to_wstring(lines - 1)), std::to_wstring(lines - 1)) << what;
+    EXPECT_FALSE(doc.Find(section, L"K" + std::to_wstring(lines)).has_value()) << what;
+    std::vector<std::wstring> names = {L"bare", L"K2", L"k2", L"[open", L"", L"nul"};
+    for (int k = 8; k < lines; ++k) names.push_back(L"K" + std::to_wstring(k));
+    EXPECT_EQ(doc.KeyNames(section), names) << what;
+    std::vector<int> numbers = {2};  // K2 and k2
+    for (int k = 8; k < lines; ++k) numbers.push_back(k);
+    EXPECT_EQ(doc.KeyNumbers(section, L"k"), numbers) << what;
+  }
+  EXPECT_EQ(doc.KeyNames(L"S1"), std::vector<std::wstring>{});
+  EXPECT_FALSE(doc.Find(L"S1", L"K1").has_value());
+}
+
 TEST(IniDocumentTest, ValuesAreCutToTheBuffer) {
   const std::wstring longValue(70000, L'v');
   const IniDocument doc = IniDocument::Parse(L"[S]\r\nk=" + longValue + L"\r\nq=\"abcdef\"\r\n");

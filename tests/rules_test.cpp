@@ -177,10 +177,11 @@ TEST_F(VisibilityTest, EachRuleSetsApplicabilityFromWhatItsItemsAre) {
   for (const auto& c : cases) {
     Reset();
     CItem* item = Add({.number = 1, .type = kTypeOptionalApplication, .deviceExist = c.start});
-    ItemNumberList* lists[] = {&item->m_VisibleIfItemExistList, &item->m_InvisibleIfItemExistList,
-                                      &item->m_VisibleIfItemNotExistList, &item->m_InvisibleIfItemNotExistList};
-    PackedText* rules[] = {&item->m_sVisibleIfItemExistCheckrule, &item->m_sInvisibleIfItemExistCheckrule,
-                             &item->m_sVisibleIfItemNotExistCheckrule, &item->m_sInvisibleIfItemNotExistCheckrule};
+    CItemRules& set = item->RulesToSet();
+    ItemNumberList* lists[] = {&set.m_VisibleIfItemExistList, &set.m_InvisibleIfItemExistList,
+                               &set.m_VisibleIfItemNotExistList, &set.m_InvisibleIfItemNotExistList};
+    PackedText* rules[] = {&set.m_sVisibleIfItemExistCheckrule, &set.m_sInvisibleIfItemExistCheckrule,
+                           &set.m_sVisibleIfItemNotExistCheckrule, &set.m_sInvisibleIfItemNotExistCheckrule};
     *lists[c.kind] = c.numbers;
     *rules[c.kind] = c.rule;
     CheckVisibleAndInvisible(window_);
@@ -192,18 +193,18 @@ TEST_F(VisibilityTest, EachRuleSetsApplicabilityFromWhatItsItemsAre) {
 
 TEST_F(VisibilityTest, TheLastAppliedRuleDecides) {
   CItem* item = Add({.number = 1, .type = kTypeOptionalApplication});
-  item->m_VisibleIfItemExistList = {5};  // alone: shown
-  item->m_sVisibleIfItemExistCheckrule = L"OR";
-  item->m_InvisibleIfItemNotExistList = {7};  // alone: hidden
-  item->m_sInvisibleIfItemNotExistCheckrule = L"OR";
+  item->RulesToSet().m_VisibleIfItemExistList = {5};  // alone: shown
+  item->RulesToSet().m_sVisibleIfItemExistCheckrule = L"OR";
+  item->RulesToSet().m_InvisibleIfItemNotExistList = {7};  // alone: hidden
+  item->RulesToSet().m_sInvisibleIfItemNotExistCheckrule = L"OR";
   CheckVisibleAndInvisible(window_);
   EXPECT_FALSE(item->m_bIsDeviceExist);
 }
 
 TEST_F(VisibilityTest, RuleOverridesAMissingDevice) {
   CItem* driver = Add({.number = 1, .rule = kCheckRuleOr, .exists = {false}, .statuses = {E}});
-  driver->m_VisibleIfItemExistList = {5};
-  driver->m_sVisibleIfItemExistCheckrule = L"OR";
+  driver->RulesToSet().m_VisibleIfItemExistList = {5};
+  driver->RulesToSet().m_sVisibleIfItemExistCheckrule = L"OR";
   CheckingRule(window_);
   EXPECT_FALSE(driver->m_bIsDeviceExist);
   CheckVisibleAndInvisible(window_);
@@ -215,10 +216,10 @@ TEST_F(RulesTest, ResultDoesNotDependOnTheOrderOfTheChain) {
   // so both end hidden whichever is evaluated first.
   CItem* first = Add({.number = 1, .type = kTypeOptionalApplication, .iniNewer = true});
   CItem* second = Add({.number = 2, .type = kTypeOptionalApplication, .iniNewer = true});
-  first->m_InvisibleIfItemExistList = {2};
-  first->m_sInvisibleIfItemExistCheckrule = L"OR";
-  second->m_InvisibleIfItemExistList = {1};
-  second->m_sInvisibleIfItemExistCheckrule = L"OR";
+  first->RulesToSet().m_InvisibleIfItemExistList = {2};
+  first->RulesToSet().m_sInvisibleIfItemExistCheckrule = L"OR";
+  second->RulesToSet().m_InvisibleIfItemExistList = {1};
+  second->RulesToSet().m_sInvisibleIfItemExistCheckrule = L"OR";
   CheckVisibleAndInvisible(window_);
   EXPECT_FALSE(first->m_bIsDeviceExist);
   EXPECT_FALSE(second->m_bIsDeviceExist);

@@ -16,7 +16,7 @@ namespace {
 class SectionReader {
  public:
   SectionReader(const IniDocument* document, std::wstring section)
-      : document_(document), section_(std::move(section)), found_(FoundSection(document, section_)) {}
+      : section_(std::move(section)), found_(FoundSection(document, section_)) {}
   std::wstring Text(std::wstring_view key) const {
     return found_ ? ReadCatalogValue(*found_, key) : ReadCatalogValue(nullptr, section_, key);
   }
@@ -25,7 +25,7 @@ class SectionReader {
   // The key prefix followed by k, as "%d" writes it.
   std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + std::to_wstring(k)); }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
-    return document_ == nullptr ? std::vector<int>() : document_->KeyNumbers(section_, prefix);
+    return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
   }
 
  private:
@@ -34,7 +34,6 @@ class SectionReader {
     return document->SectionNamed(section);
   }
 
-  const IniDocument* document_;
   std::wstring section_;
   std::optional<IniDocument::SectionRef> found_;  // nothing when there is no document
 };
@@ -161,15 +160,16 @@ void ReadLanguageIds(const std::wstring& text, CItem& item) {
   for (auto& id : Split(text)) tail = AppendToChain(item.m_pLanguageIDList, tail, std::make_unique<CLanguage_ID>(index++, id));
 }
 
-// A visibility list with its rule: the rule as read, "OR" when that is empty;
-// no rule at all for an empty list.
-void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, ItemNumberList& list,
-                        PackedText& rule) {
+// A visibility list with its rule, into the item's rules: the rule as read,
+// "OR" when that is empty; no rule at all for an empty list.
+void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, CItem& item,
+                        ItemNumberList CItemRules::*list, PackedText CItemRules::*rule) {
   const std::wstring listText = s.Text(listKey);
   const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");
   if (listText.empty()) return;
-  list = ParseItemReferences(listText);
-  rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;
+  CItemRules& rules = item.RulesToSet();
+  rules.*list = ParseItemReferences(listText);
+  rules.*rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;
 }
 
 // A negative wait would wrap to weeks and a huge one would overflow. The
@@ -212,14 +212,14 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
   ReadLanguageIds(s.Text(L"Language_ID"), *item);
   item->m_bIsRescan = EqualsNoCase(s.Text(L"Rescan"), L"1");
   item->m_sDisplayVersion = s.Text(L"DisplayVersion");
-  ReadVisibilityRule(s, L"Visible_If_Item_Exist", item->m_VisibleIfItemExistList,
-                     item->m_sVisibleIfItemExistCheckrule);
-  ReadVisibilityRule(s, L"Invisible_If_Item_Exist", item->m_InvisibleIfItemExistList,
-                     item->m_sInvisibleIfItemExistCheckrule);
-  ReadVisibilityRule(s, L"Visible_If_Item_Not_Exist", item->m_VisibleIfItemNotExistList,
-                     item->m_sVisibleIfItemNotExistCheckrule);
-  ReadVisibilityRule(s, L"Invisible_If_Item_Not_Exist", item->m_InvisibleIfItemNotExistList,
-                     item->m_sInvisibleIfItemNotExistCheckrule);
+  ReadVisibilityRule(s, L"Visible_If_Item_Exist", *item, &CItemRules::m_VisibleIfItemExistList,
+                     &CItemRules::m_sVisibleIfItemExistCheckrule);
+  ReadVisibilityRule(s, L"Invisible_If_Item_Exist", *item, &CItemRules::m_InvisibleIfItemExistList,
+                     &CItemRules::m_sInvisibleIfItemExistCheckrule);
+  ReadVisibilityRule(s, L"Visible_If_Item_Not_Exist", *item, &CItemRules::m_VisibleIfItemNotExistList,
+                     &CItemRules::m_sVisibleIfItemNotExistCheckrule);
+  ReadVisibilityRule(s, L"Invisible_If_Item_Not_Exist", *item, &CItemRules::m_InvisibleIfItemNotExistList,
+                     &CItemRules::m_sInvisibleIfItemNotExistCheckrule);
   item->m_bIsRestart = s.Flag(L"Restart");
 
   switch (type) {
@@ -236,7 +236,7 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
     default:
       break;
   }
-  if (!dependence.empty()) item->m_DependenceList = ParseItemReferences(dependence);
+  if (!dependence.empty()) item->RulesToSet().m_DependenceList = ParseItemReferences(dependence);
   return item;
 }
 

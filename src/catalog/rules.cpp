@@ -136,14 +136,15 @@ void CheckVisibleAndInvisible(MainWindowState& window) {
   const CItemChain& items = window.m_items;
   const PresenceByNumber presence = PresenceOfItems(items);
   for (CItem* item = items.Head(); item != nullptr; item = item->GetNext()) {
-    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfExist, item->m_VisibleIfItemExistList,
-                        item->m_sVisibleIfItemExistCheckrule);
-    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfExist, item->m_InvisibleIfItemExistList,
-                        item->m_sInvisibleIfItemExistCheckrule);
-    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfNotExist, item->m_VisibleIfItemNotExistList,
-                        item->m_sVisibleIfItemNotExistCheckrule);
-    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfNotExist, item->m_InvisibleIfItemNotExistList,
-                        item->m_sInvisibleIfItemNotExistCheckrule);
+    const CItemRules& rules = item->Rules();
+    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfExist, rules.m_VisibleIfItemExistList,
+                        rules.m_sVisibleIfItemExistCheckrule);
+    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfExist, rules.m_InvisibleIfItemExistList,
+                        rules.m_sInvisibleIfItemExistCheckrule);
+    ApplyVisibilityRule(*item, presence, RuleKind::kVisibleIfNotExist, rules.m_VisibleIfItemNotExistList,
+                        rules.m_sVisibleIfItemNotExistCheckrule);
+    ApplyVisibilityRule(*item, presence, RuleKind::kInvisibleIfNotExist, rules.m_InvisibleIfItemNotExistList,
+                        rules.m_sInvisibleIfItemNotExistCheckrule);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/platform_generation.h"
@@ -41,10 +42,10 @@ std::shared_ptr<const IniDocument> LoadIniFile(const std::wstring& path) {
 
   std::shared_ptr<const IniDocument> document;
   {
-    // The bytes go as soon as they are parsed; the document keeps its own text.
+    // The bytes go as soon as they are decoded; the document keeps its own text.
     std::string bytes;
     if (!files.ReadAll(path, bytes)) return nullptr;
-    document = std::make_shared<const IniDocument>(IniDocument::ParseBytes(bytes));
+    document = std::make_shared<const IniDocument>(IniDocument::ParseBytes(std::move(bytes)));
   }
   ++g_parseCount;
   g_files[key] = CachedFile{*stamp, document};

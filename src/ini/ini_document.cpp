@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/platform.h"
 #include "text/wide_text.h"
@@ -14,6 +15,13 @@ inline wchar_t Unit(char c) { return static_cast<wchar_t>(static_cast<uint8_t>(c
 inline wchar_t Unit(char16_t c) { return static_cast<wchar_t>(c); }
 inline wchar_t Unit(wchar_t c) { return c; }
 
+// ToUpperChar, with the ASCII letters (nearly every character of a name)
+// done here: names are compared and hashed tens of thousands of times.
+inline wchar_t Upper(wchar_t c) {
+  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+  return ToUpperChar(c);
+}
+
 // The N of a name "<prefix>N", the prefix compared without regard to case,
 // with N as "%d" writes a positive int (no sign, no leading zero); nothing for
 // any other name.
@@ -21,7 +29,7 @@ template <typename Char>
 std::optional<int> NumberAfter(const Char* name, size_t size, std::wstring_view prefix) {
   if (size <= prefix.size()) return {};
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (ToUpperChar(Unit(name[i])) != ToUpperChar(prefix[i])) return {};
+    if (Upper(Unit(name[i])) != Upper(prefix[i])) return {};
   }
   const size_t digits = size - prefix.size();
   if (Unit(name[prefix.size()]) == L'0' || digits > 10) return {};
@@ -33,13 +41,6 @@ std::optional<int> NumberAfter(const Char* name, size_t size, std::wstring_view 
   }
   if (n > INT32_MAX) return {};
   return static_cast<int>(n);
-}
-
-// ToUpperChar, with the ASCII letters (nearly every character of a name)
-// done here: names are compared and hashed tens of thousands of times.
-inline wchar_t Upper(wchar_t c) {
-  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
-  return ToUpperChar(c);
 }
 
 // EqualsNoCase, through Upper.
@@ -63,11 +64,6 @@ bool SameName(const Char* a, size_t size, const OtherChar* b, size_t otherSize) 
   }
   return true;
 }
-
-// A section of at most this many lines is searched line by line: its names
-// lie together in the text, which is quicker to read than a table spread over
-// the whole catalog, and such sections (an item's) are nearly all of them.
-constexpr uint32_t kScannedEntries = 32;
 
 // Names are hashed as EqualsNoCase compares them, letter case aside; an entry's
 // name is hashed together with its section's number.
@@ -175,79 +171,132 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
   return doc;
 }
 
+namespace {
+
+// One line of the text, trimmed of blanks: [begin, last) is empty for a blank
+// line; next is where the following line starts.
+struct Line {
+  size_t begin = 0;
+  size_t last = 0;
+  size_t next = 0;
+  // Of a line read as an entry (kEntry), else last and true.
+  size_t equals = 0;  // the first "=" in [begin, last), else last
+  bool holdsNul = true;
+};
+
+// A line ends at CR, LF or any run of them. A line read as an entry is read
+// in one pass, "=" and NUL looked for on the way: a short section is read
+// again at each lookup.
+template <bool kEntry, typename Char>
+Line LineAt(const Char* all, size_t size, size_t pos) {
+  size_t end = pos;
+  size_t equals = SIZE_MAX;
+  bool holdsNul = !kEntry;
+  for (; end < size; ++end) {
+    const Char c = all[end];
+    if (c == Char('\r') || c == Char('\n')) break;
+    if constexpr (kEntry) {
+      if (c == Char('=') && equals == SIZE_MAX) equals = end;
+      holdsNul = holdsNul || c == Char(0);
+    }
+  }
+  Line line{pos, end, end, 0, holdsNul};
+  while (line.begin < line.last && IsBlankUnit(all[line.begin])) ++line.begin;
+  while (line.last > line.begin && IsBlankUnit(all[line.last - 1])) --line.last;
+  while (line.next < size && (all[line.next] == Char('\r') || all[line.next] == Char('\n'))) ++line.next;
+  // An "=" is no blank: the first one lies inside the trimmed line.
+  line.equals = equals == SIZE_MAX ? line.last : equals;
+  return line;
+}
+
+// Where the last "]" of a header line stands; nothing for any other line. A
+// "[" without a closing "]" is no header: the line is read as a key.
 template <typename Char>
-void IniDocument::ParseText(const Char* all, size_t size) {
-  // Pieces count in 32 bits; no INI file comes near four billion characters.
-  if (size >= kNoValue) size = kNoValue - 1;
+std::optional<size_t> HeaderClose(const Char* all, const Line& line) {
+  if (line.begin == line.last || all[line.begin] != Char('[')) return std::nullopt;
+  size_t close = line.last;
+  while (close > line.begin && all[close - 1] != Char(']')) --close;
+  if (close == line.begin) return std::nullopt;
+  return close - 1;
+}
+
+}  // namespace
+
+template <typename Char>
+IniDocument::Piece IniDocument::Trimmed(const Char* all, size_t begin, size_t end, bool mayHoldNul) {
+  while (begin < end && IsBlankUnit(all[begin])) ++begin;
+  while (end > begin && IsBlankUnit(all[end - 1])) --end;
   // Names and values end at a NUL, as the system's copy of them does: a NUL in
   // the file (an ANSI file with a stray zero byte) cuts the text there.
-  const auto pieceOf = [all](size_t begin, size_t end) {
-    while (begin < end && IsBlankUnit(all[begin])) ++begin;
-    while (end > begin && IsBlankUnit(all[end - 1])) --end;
-    Piece piece;
-    piece.offset = static_cast<uint32_t>(begin);
-    size_t stop = begin;
+  size_t stop = end;
+  if (mayHoldNul) {
+    stop = begin;
     while (stop < end && all[stop] != Char(0)) ++stop;
-    piece.length = static_cast<uint32_t>(stop - begin);
-    return piece;
-  };
-  // Every line holds at most one section or entry: counting the line breaks
-  // first sizes both lists once, where growing them would hold two copies.
-  size_t breaks = 1;
-  for (size_t i = 0; i < size; ++i) {
-    if (all[i] == Char('\n') || (all[i] == Char('\r') && (i + 1 == size || all[i + 1] != Char('\n')))) ++breaks;
   }
-  entries_.reserve(breaks);
-  bool inSection = false;  // keys before the first section header belong to none
-  size_t pos = 0;
-  while (pos < size) {
-    // A line ends at CR, LF or any run of them.
-    size_t end = pos;
-    while (end < size && all[end] != Char('\r') && all[end] != Char('\n')) ++end;
-    size_t begin = pos;
-    size_t last = end;
-    while (begin < last && IsBlankUnit(all[begin])) ++begin;
-    while (last > begin && IsBlankUnit(all[last - 1])) --last;
-    pos = end;
-    while (pos < size && (all[pos] == Char('\r') || all[pos] == Char('\n'))) ++pos;
+  return Piece{static_cast<uint32_t>(begin), static_cast<uint32_t>(stop - begin)};
+}
 
-    if (begin == last) continue;
-    // A "[" without a closing "]" is no header; the line is read as a key.
-    if (all[begin] == Char('[')) {
-      size_t close = last;
-      while (close > begin && all[close - 1] != Char(']')) --close;
-      if (close > begin) {
-        --close;  // the last "]" of the line
-        Section section;
-        section.name = pieceOf(begin + 1, std::max(close, begin + 1));
-        section.firstEntry = static_cast<uint32_t>(entries_.size());
-        sections_.push_back(section);
-        inSection = true;
-        continue;
-      }
+template <typename Char>
+void IniDocument::ParseText(const Char* all, size_t size) {
+  // The sections are counted first and the lists sized once: a list grown
+  // would be held twice for a moment.
+  size_t sectionCount = 0;
+  for (size_t pos = 0; pos < size;) {
+    const Line line = LineAt<false>(all, size, pos);
+    pos = line.next;
+    if (HeaderClose(all, line)) ++sectionCount;
+  }
+  sections_.reserve(sectionCount);
+  // Keys before the first section header belong to none.
+  for (size_t pos = 0; pos < size;) {
+    const Line line = LineAt<false>(all, size, pos);
+    pos = line.next;
+    if (line.begin == line.last) continue;
+    if (const auto close = HeaderClose(all, line)) {
+      Section section;
+      section.name = Trimmed(all, line.begin + 1, std::max(*close, line.begin + 1), line.holdsNul);
+      section.body = static_cast<uint32_t>(line.next);
+      sections_.push_back(section);
+    } else if (!sections_.empty()) {
+      ++sections_.back().entryCount;
     }
-    if (!inSection) continue;
-    // Comment lines (";...") are kept as entries too: the system finds them
-    // by their full name and leaves them out of key lists, and so do we.
-    size_t equals = begin;
-    while (equals < last && all[equals] != Char('=')) ++equals;
+  }
+  size_t kept = 0;
+  for (const Section& section : sections_) {
+    if (section.entryCount > kScannedEntries) kept += section.entryCount;
+  }
+  entries_.reserve(kept);
+  for (Section& section : sections_) {
+    if (section.entryCount <= kScannedEntries) continue;
+    section.firstEntry = static_cast<uint32_t>(entries_.size());
+    AppendEntries(all, section, entries_);
+  }
+  IndexText(all);
+}
+
+template <typename Char>
+void IniDocument::AppendEntries(const Char* all, const Section& section, std::vector<Entry>& entries) const {
+  const size_t size = TextSize();
+  for (size_t pos = section.body; pos < size;) {
+    const Line line = LineAt<true>(all, size, pos);
+    pos = line.next;
+    if (line.begin == line.last) continue;
+    if (HeaderClose(all, line)) break;  // the next section's
+    // Comment lines (";...") are entries too: the system finds them by their
+    // full name and leaves them out of key lists, and so do we.
     Entry entry;
-    entry.name = pieceOf(begin, equals);
-    if (equals < last) {
-      entry.value = pieceOf(equals + 1, last);
+    entry.name = Trimmed(all, line.begin, line.equals, line.holdsNul);
+    if (line.equals < line.last) {
+      entry.value = Trimmed(all, line.equals + 1, line.last, line.holdsNul);
     } else {
       entry.value.length = kNoValue;
     }
-    entries_.push_back(entry);
-    ++sections_.back().entryCount;
+    entries.push_back(entry);
   }
-  sections_.shrink_to_fit();
-  // A copy to give back a few blank lines' worth would cost more than it saves.
-  if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
-  IndexText(all);
 }
+
 size_t IniDocument::TextSize() const {
-  return width_ == 1 ? narrow_.size() : width_ == 2 ? middle_.size() : wide_.size();
+  return std::min(width_ == 1 ? narrow_.size() : width_ == 2 ? middle_.size() : wide_.size(), kMostChars);
 }
 
 std::wstring IniDocument::Wide(Piece piece) const {
@@ -319,13 +368,14 @@ int64_t IniDocument::FindSection(const Char* all, std::wstring_view name) const 
 }
 
 template <typename Char>
-int64_t IniDocument::FindEntry(const Char* all, size_t section, std::wstring_view name) const {
+const IniDocument::Entry* IniDocument::FindEntry(const Char* all, size_t section, std::span<const Entry> entries,
+                                                 std::wstring_view name) const {
   const Section& s = sections_[section];
   if (s.entryCount <= kScannedEntries) {
-    for (uint32_t e = s.firstEntry; e < s.firstEntry + s.entryCount; ++e) {
-      if (SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) return e;
+    for (const Entry& entry : entries) {
+      if (SameName(all + entry.name.offset, entry.name.length, name)) return &entry;
     }
-    return -1;
+    return nullptr;
   }
   const size_t mask = entrySlots_.size() - 1;
   const uint64_t hash = NoCaseHash(name, section + 1);
@@ -334,10 +384,22 @@ int64_t IniDocument::FindEntry(const Char* all, size_t section, std::wstring_vie
     const uint32_t e = Held(entrySlots_[slot]);
     if (e >= s.firstEntry && e < s.firstEntry + s.entryCount &&
         SameName(all + entries_[e].name.offset, entries_[e].name.length, name)) {
-      return e;
+      return &entries_[e];
     }
   }
-  return -1;
+  return nullptr;
+}
+
+template <typename Char>
+std::vector<int> IniDocument::KeyNumbers(const Char* all, std::span<const Entry> entries,
+                                         std::wstring_view prefix) const {
+  std::vector<int> numbers;
+  for (const Entry& entry : entries) {
+    if (const auto n = NumberAfter(all + entry.name.offset, entry.name.length, prefix)) numbers.push_back(*n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
 }
 
 int64_t IniDocument::FindSection(std::wstring_view name) const {
@@ -352,26 +414,38 @@ IniDocument::SectionRef IniDocument::SectionNamed(std::wstring_view section) con
   return SectionRef(this, FindSection(TrimIniBlanks(section)));
 }
 
+IniDocument::SectionRef::SectionRef(const IniDocument* document, int64_t index) : document_(document), index_(index) {
+  if (index_ < 0) return;
+  const Section& section = document_->sections_[static_cast<size_t>(index_)];
+  if (section.entryCount > kScannedEntries) return;
+  scanned_.reserve(section.entryCount);
+  document_->WithText([&](const auto* all) { document_->AppendEntries(all, section, scanned_); });
+}
+
+std::span<const IniDocument::Entry> IniDocument::SectionRef::Entries() const {
+  const Section& section = document_->sections_[static_cast<size_t>(index_)];
+  if (section.entryCount <= kScannedEntries) return scanned_;
+  return std::span<const Entry>(document_->entries_).subspan(section.firstEntry, section.entryCount);
+}
+
 std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key) const {
   if (index_ < 0) return std::nullopt;
   const IniDocument& doc = *document_;
   return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
-    const int64_t e = doc.FindEntry(all, static_cast<size_t>(index_), TrimIniBlanks(key));
-    if (e < 0 || doc.entries_[static_cast<size_t>(e)].value.length == kNoValue) return std::nullopt;
-    return doc.Wide(doc.entries_[static_cast<size_t>(e)].value);
+    const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), TrimIniBlanks(key));
+    if (entry == nullptr || entry->value.length == kNoValue) return std::nullopt;
+    return doc.Wide(entry->value);
   });
 }
-
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
   std::vector<std::wstring> names;
   // Unlike a lookup of one value, the listing takes the name as given: a
   // blank around it finds no section.
-  const int64_t s = FindSection(section);
-  if (s < 0) return names;
-  const Section& found = sections_[static_cast<size_t>(s)];
-  for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-    std::wstring name = Wide(entries_[e].name);
-    if (entries_[e].value.length != kNoValue && !StartsWith(name, L";")) names.push_back(std::move(name));
+  const SectionRef found(this, FindSection(section));
+  if (found.index_ < 0) return names;
+  for (const Entry& entry : found.Entries()) {
+    std::wstring name = Wide(entry.name);
+    if (entry.value.length != kNoValue && !StartsWith(name, L";")) names.push_back(std::move(name));
   }
   return names;
 }
@@ -401,19 +475,12 @@ std::vector<int> IniDocument::ItemSectionNumbers() const {
 }
 
 std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring_view prefix) const {
-  std::vector<int> numbers;
-  WithText([&](const auto* all) {
-    const int64_t s = FindSection(all, TrimIniBlanks(section));
-    if (s < 0) return;
-    const Section& found = sections_[static_cast<size_t>(s)];
-    for (uint32_t e = found.firstEntry; e < found.firstEntry + found.entryCount; ++e) {
-      const Piece name = entries_[e].name;
-      if (const auto n = NumberAfter(all + name.offset, name.length, prefix)) numbers.push_back(*n);
-    }
-  });
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  return numbers;
+  return SectionNamed(section).KeyNumbers(prefix);
+}
+
+std::vector<int> IniDocument::SectionRef::KeyNumbers(std::wstring_view prefix) const {
+  if (index_ < 0) return {};
+  return document_->WithText([&](const auto* all) { return document_->KeyNumbers(all, Entries(), prefix); });
 }
 
 namespace {
@@ -488,7 +555,7 @@ size_t PieceEnd(Encoding encoding, std::string_view bytes, size_t begin) {
 
 }  // namespace
 
-IniDocument IniDocument::ParseBytes(std::string_view bytes) {
+IniDocument IniDocument::DecodedText(std::string_view bytes) {
   IniDocument doc;
   const Encoding encoding = EncodingOf(bytes);
   // No more characters than that, and as many for a text of one byte a
@@ -503,11 +570,27 @@ IniDocument IniDocument::ParseBytes(std::string_view bytes) {
     const std::wstring text = Decode(encoding, bytes.substr(begin, end - begin));
     // Decoding fails as a whole (the system's conversion of the code page can);
     // a piece that comes back empty fails the file as one call would.
-    if (text.empty() && encoding == Encoding::kAnsi) return Parse(std::wstring_view());
+    if (text.empty() && encoding == Encoding::kAnsi) return IniDocument();
     doc.Append(text);
     begin = end;
   } while (begin < bytes.size());
-  doc.WithText([&doc](const auto* all) { doc.ParseText(all, doc.TextSize()); });
+  return doc;
+}
+
+void IniDocument::ParseDecodedText() {
+  WithText([this](const auto* all) { ParseText(all, TextSize()); });
+}
+
+IniDocument IniDocument::ParseBytes(std::string_view bytes) {
+  IniDocument doc = DecodedText(bytes);
+  doc.ParseDecodedText();
+  return doc;
+}
+
+IniDocument IniDocument::ParseBytes(std::string&& bytes) {
+  IniDocument doc = DecodedText(bytes);
+  std::string().swap(bytes);
+  doc.ParseDecodedText();
   return doc;
 }
 

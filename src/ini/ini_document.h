@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@
 namespace quorvel {
 
 class IniDocument {
+  // A piece of the kept text (see the members below).
+  struct Piece {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  static constexpr uint32_t kNoValue = UINT32_MAX;  // a Piece length: the line has no "="
+  struct Entry {
+    Piece name;
+    Piece value;  // length kNoValue when the line has no "="
+  };
+
  public:
   // text is the whole file, already decoded.
   static IniDocument Parse(std::wstring_view text);
@@ -20,6 +32,9 @@ class IniDocument {
   // as Parse(DecodeIniBytes(bytes)); the bytes are decoded a piece at a time,
   // so that the whole file is never held as wide text beside its bytes.
   static IniDocument ParseBytes(std::string_view bytes);
+  // As ParseBytes(bytes), emptying bytes as soon as they are decoded: the
+  // file's bytes and the document's tables are never held at the same time.
+  static IniDocument ParseBytes(std::string&& bytes);
 
   // The raw value (trimmed, quotes kept) of the first key of that name in the
   // first section of that name; nothing when either is missing, and when the
@@ -32,12 +47,19 @@ class IniDocument {
    public:
     // As Find(section, key) with the section this was found by.
     std::optional<std::wstring> Find(std::wstring_view key) const;
+    // As KeyNumbers(section, prefix) with the section this was found by.
+    std::vector<int> KeyNumbers(std::wstring_view prefix) const;
 
    private:
     friend class IniDocument;
-    SectionRef(const IniDocument* document, int64_t index) : document_(document), index_(index) {}
+    SectionRef(const IniDocument* document, int64_t index);
+    // The section's entries: those kept of a long one, else scanned_.
+    std::span<const Entry> Entries() const;
     const IniDocument* document_;
     int64_t index_;  // -1: no such section
+    // A short section's entries, read from its lines once for all the
+    // lookups made through this.
+    std::vector<Entry> scanned_;
   };
   SectionRef SectionNamed(std::wstring_view section) const;
 
@@ -62,25 +84,33 @@ class IniDocument {
  private:
   // A catalog has tens of thousands of keys: each name and value is a piece of
   // the kept text, not a string of its own, and the names are found through
-  // two flat hash tables, so that parsing costs no allocation per line and the
-  // parse takes little more memory than the text. The text itself is kept in
-  // the narrowest units that hold all of its characters (a catalog is nearly
-  // always one byte a character, where a wchar_t takes four natively), and a
-  // value becomes wide text only when it is read.
-  struct Piece {
-    uint32_t offset = 0;
-    uint32_t length = 0;
-  };
-  static constexpr uint32_t kNoValue = UINT32_MAX;  // a Piece length: the line has no "="
-  struct Entry {
-    Piece name;
-    Piece value;  // length kNoValue when the line has no "="
-  };
+  // two flat hash tables (sections, and the entries of long sections), so
+  // that parsing costs no allocation per line and the parse takes little more
+  // memory than the text. The text itself is kept in the narrowest units that
+  // hold all of its characters (a catalog is nearly always one byte a
+  // character, where a wchar_t takes four natively), and a value becomes wide
+  // text only when it is read.
+  //
+  // Pieces count in 32 bits; no INI file comes near four billion characters.
+  static constexpr size_t kMostChars = kNoValue - 1;
+  // A section of at most this many entries (an item's: nearly every section
+  // of a catalog) keeps none in the parse: its lines are read again when it
+  // is looked up, once for all the lookups made through one SectionRef, which
+  // costs about as much as those lookups; kept, the entries of a catalog's
+  // item sections would take half as much memory again as its text. Such a
+  // section is searched line by line: its names lie together in the text. A
+  // longer one (a language table) keeps its entries, found through a hash
+  // table.
+  static constexpr uint32_t kScannedEntries = 32;
   struct Section {
     Piece name;
-    uint32_t firstEntry = 0;  // its entries are entries_[firstEntry, firstEntry + entryCount)
-    uint32_t entryCount = 0;
+    uint32_t body = 0;        // where the line after its header starts
+    uint32_t entryCount = 0;  // its lines that are entries
+    uint32_t firstEntry = 0;  // a long section's: entries_[firstEntry, firstEntry + entryCount)
   };
+  // The document of the bytes' text, without its tables yet.
+  static IniDocument DecodedText(std::string_view bytes);
+  void ParseDecodedText();
   // Adds decoded text at the end, widening the kept units when a character
   // does not fit them.
   void Append(std::wstring_view text);
@@ -92,7 +122,12 @@ class IniDocument {
   void ParseText(const Char* all, size_t size);
   template <typename Char>
   void IndexText(const Char* all);
+  // The kept text's size, as far as it is parsed.
   size_t TextSize() const;
+  // The text from begin to end, trimmed of blanks and cut at a NUL (when
+  // mayHoldNul: the line holds one).
+  template <typename Char>
+  static Piece Trimmed(const Char* all, size_t begin, size_t end, bool mayHoldNul);
   // The piece as wide text.
   std::wstring Wide(Piece piece) const;
   // The first section of that name (index into sections_), or -1; all is the
@@ -100,16 +135,23 @@ class IniDocument {
   int64_t FindSection(std::wstring_view name) const;
   template <typename Char>
   int64_t FindSection(const Char* all, std::wstring_view name) const;
-  // The first entry of that name in the section, or -1.
+  // Appends the entries of the section's lines, in file order.
   template <typename Char>
-  int64_t FindEntry(const Char* all, size_t section, std::wstring_view name) const;
+  void AppendEntries(const Char* all, const Section& section, std::vector<Entry>& entries) const;
+  // The first entry of that name in the section, or nullptr; entries are the
+  // section's (SectionRef::Entries).
+  template <typename Char>
+  const Entry* FindEntry(const Char* all, size_t section, std::span<const Entry> entries,
+                         std::wstring_view name) const;
+  template <typename Char>
+  std::vector<int> KeyNumbers(const Char* all, std::span<const Entry> entries, std::wstring_view prefix) const;
 
   int width_ = 1;             // the units in use: 1 narrow_, 2 middle_, 4 wide_
   std::string narrow_;        // every character below U+0100, one byte each
   std::u16string middle_;     // every character below U+10000
   std::wstring wide_;         // any character (only where wchar_t has 32 bits)
   std::vector<Section> sections_;
-  std::vector<Entry> entries_;  // section by section, in file order
+  std::vector<Entry> entries_;  // of the long sections, section by section, in file order
   // Open addressing, a power of two long; a slot holds index + 1 in its low
   // half, 0 when free, and the high half of the name's hash in its high half,
   // so that a probe rarely has to look at a name that is not the one sought.

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "probe/device_table.h"
@@ -26,6 +26,9 @@ class DeviceTableIndex {
  public:
   // The table must stay unchanged while the index is used.
   explicit DeviceTableIndex(const std::vector<DeviceEntry>& table);
+  // The index shows its own text: it stays where it was built.
+  DeviceTableIndex(const DeviceTableIndex&) = delete;
+  DeviceTableIndex& operator=(const DeviceTableIndex&) = delete;
 
   // The first entry, in table order, that MatchHWID says the catalog ID names;
   // nullptr when none does.
@@ -33,11 +36,27 @@ class DeviceTableIndex {
 
  private:
   bool Matches(std::wstring_view catalog, size_t entry) const;
+  size_t BucketOf(uint64_t pieceHash) const;
+  // The buckets of the pieces of an ID, each once, ascending.
+  void BucketsOfPieces(std::wstring_view id, std::vector<size_t>& buckets) const;
+  // The entries, ascending, whose IDs hold a piece of that bucket.
+  std::span<const uint32_t> Holders(size_t bucket) const;
 
   const std::vector<DeviceEntry>& table_;
-  std::vector<std::wstring> ids_;         // each entry's ID as matched
-  std::vector<bool> unreadable_;          // "None": named by no catalog ID
-  std::unordered_map<uint64_t, std::vector<uint32_t>> holders_;  // piece hash -> entries, ascending
+  // Each entry's ID as matched: the table's own text when matching takes it
+  // as it stands (an ID in capitals, as devices give them), else the text in
+  // prepared_, which is never resized once built.
+  std::vector<std::wstring_view> ids_;
+  std::vector<std::wstring> prepared_;
+  std::vector<bool> unreadable_;  // "None": named by no catalog ID
+  // The entries that hold a piece, by bucket of the piece's hash, in two flat
+  // lists rather than a list per piece: bucket b's entries are
+  // holders_[starts_[b], starts_[b + 1]). A bucket also holds the entries of
+  // other pieces that fall into it; the full match turns those down. A table
+  // of thousands of devices has a few hundred thousand pieces.
+  unsigned bucketBits_ = 0;
+  std::vector<uint32_t> starts_;
+  std::vector<uint32_t> holders_;
 };
 
 }  // namespace quorvel

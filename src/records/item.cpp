@@ -10,6 +10,16 @@ CItem::~CItem() {
   ReleaseChain(m_pNext);
 }
 
+const CItemRules& CItem::Rules() const {
+  static const CItemRules kNoRules;
+  return m_pRules ? *m_pRules : kNoRules;
+}
+
+CItemRules& CItem::RulesToSet() {
+  if (!m_pRules) m_pRules = std::make_unique<CItemRules>();
+  return *m_pRules;
+}
+
 CItem* CItemChain::Append(std::unique_ptr<CItem> item) {
   tail_ = AppendToChain(head_, tail_, std::move(item));
   return tail_;

@@ -116,6 +116,22 @@ class CLanguage_ID {
   std::unique_ptr<CLanguage_ID> m_pNext;
 };
 
+// What few items have: the items an item depends on, and its visibility rules,
+// each a list of item numbers with its check rule. A record keeps them apart,
+// made when the first of them is set: a catalog of tens of thousands of items
+// has them on a few, and in the record they would take a third of its size.
+struct CItemRules {
+  ItemNumberList m_DependenceList;
+  ItemNumberList m_VisibleIfItemExistList;
+  PackedText m_sVisibleIfItemExistCheckrule;
+  ItemNumberList m_InvisibleIfItemExistList;
+  PackedText m_sInvisibleIfItemExistCheckrule;
+  ItemNumberList m_VisibleIfItemNotExistList;
+  PackedText m_sVisibleIfItemNotExistCheckrule;
+  ItemNumberList m_InvisibleIfItemNotExistList;
+  PackedText m_sInvisibleIfItemNotExistCheckrule;
+};
+
 class CItem {
  public:
   CItem() = default;
@@ -146,14 +162,14 @@ class CItem {
   void SetOSVersion(std::wstring v) { m_sOSVersion = std::move(v); }
   std::wstring GetDisplayVersion() const { return m_sDisplayVersion.str(); }
   void SetDisplayVersion(std::wstring v) { m_sDisplayVersion = std::move(v); }
-  std::wstring GetVisibleIfItemExistCheckrule() const { return m_sVisibleIfItemExistCheckrule.str(); }
-  void SetVisibleIfItemExistCheckrule(std::wstring v) { m_sVisibleIfItemExistCheckrule = std::move(v); }
-  std::wstring GetInvisibleIfItemExistCheckrule() const { return m_sInvisibleIfItemExistCheckrule.str(); }
-  void SetInvisibleIfItemExistCheckrule(std::wstring v) { m_sInvisibleIfItemExistCheckrule = std::move(v); }
-  std::wstring GetVisibleIfItemNotExistCheckrule() const { return m_sVisibleIfItemNotExistCheckrule.str(); }
-  void SetVisibleIfItemNotExistCheckrule(std::wstring v) { m_sVisibleIfItemNotExistCheckrule = std::move(v); }
-  std::wstring GetInvisibleIfItemNotExistCheckrule() const { return m_sInvisibleIfItemNotExistCheckrule.str(); }
-  void SetInvisibleIfItemNotExistCheckrule(std::wstring v) { m_sInvisibleIfItemNotExistCheckrule = std::move(v); }
+  std::wstring GetVisibleIfItemExistCheckrule() const { return Rules().m_sVisibleIfItemExistCheckrule.str(); }
+  void SetVisibleIfItemExistCheckrule(std::wstring v) { RulesToSet().m_sVisibleIfItemExistCheckrule = std::move(v); }
+  std::wstring GetInvisibleIfItemExistCheckrule() const { return Rules().m_sInvisibleIfItemExistCheckrule.str(); }
+  void SetInvisibleIfItemExistCheckrule(std::wstring v) { RulesToSet().m_sInvisibleIfItemExistCheckrule = std::move(v); }
+  std::wstring GetVisibleIfItemNotExistCheckrule() const { return Rules().m_sVisibleIfItemNotExistCheckrule.str(); }
+  void SetVisibleIfItemNotExistCheckrule(std::wstring v) { RulesToSet().m_sVisibleIfItemNotExistCheckrule = std::move(v); }
+  std::wstring GetInvisibleIfItemNotExistCheckrule() const { return Rules().m_sInvisibleIfItemNotExistCheckrule.str(); }
+  void SetInvisibleIfItemNotExistCheckrule(std::wstring v) { RulesToSet().m_sInvisibleIfItemNotExistCheckrule = std::move(v); }
 
   // Numbers.
   int GetItemNo() const { return m_nItemNo; }
@@ -193,6 +209,10 @@ class CItem {
   bool GetIsRestart() const { return m_bIsRestart; }
   void SetIsRestart(bool v) { m_bIsRestart = v; }
 
+  // The item's rules; none (all empty) until RulesToSet makes them.
+  const CItemRules& Rules() const;
+  CItemRules& RulesToSet();
+
   // Entry chains and the chain of items.
   CHW_ID* GetHWIDList() const { return m_pHWIDList.get(); }
   CVersion* GetVersionList() const { return m_pVersionList.get(); }
@@ -200,28 +220,31 @@ class CItem {
   CLanguage_ID* GetLanguageIDList() const { return m_pLanguageIDList.get(); }
   CItem* GetNext() const { return m_pNext.get(); }
 
+  // Ordered for size, as CHW_ID is: no padding between the members.
   int m_nItemNo = 0;
   int m_nListRow = -1;
   int m_nType = kTypeWrong;
   int m_nHWIDQuantity = 0;
   uint32_t m_dwWaitTime = 0;
+  int m_nHWIDCheckRule = kCheckRuleUnset;
   PackedText m_sTitle;
   PackedText m_sSlientInstallCmd;
   PackedText m_sSlientUninstallCmd;
   PackedText m_sFileSize;
   PackedText m_sTime;
   PackedText m_sCatalog;
-  bool m_bChecked = false;
   PackedText m_sDescription;
   PackedText m_sVersionPath;
   PackedText m_sGUID;
-  int m_nHWIDCheckRule = kCheckRuleUnset;
+  PackedText m_sOSVersion;
+  PackedText m_sDisplayVersion;
   std::unique_ptr<CHW_ID> m_pHWIDList;
   std::unique_ptr<CVersion> m_pVersionList;
   std::unique_ptr<CDate> m_pDateList;
-  PackedText m_sOSVersion;
   std::unique_ptr<CLanguage_ID> m_pLanguageIDList;
   std::unique_ptr<CItem> m_pNext;
+  std::unique_ptr<CItemRules> m_pRules;  // nullptr: no rules
+  bool m_bChecked = false;
   bool m_bIsDeviceExist = true;
   bool m_bIsIniNewer = false;
   bool m_bIsInstalledOnMachine = false;
@@ -230,18 +253,8 @@ class CItem {
   bool m_bIsOSVersionAppropriate = false;
   bool m_bIsLanguageIDAppropriate = false;
   bool m_bIsRescan = false;
-  ItemNumberList m_DependenceList;
-  PackedText m_sDisplayVersion;
   bool m_bIsMicrosoftDriver = false;
   bool m_bIsRestart = false;
-  ItemNumberList m_VisibleIfItemExistList;
-  PackedText m_sVisibleIfItemExistCheckrule;
-  ItemNumberList m_InvisibleIfItemExistList;
-  PackedText m_sInvisibleIfItemExistCheckrule;
-  ItemNumberList m_VisibleIfItemNotExistList;
-  PackedText m_sVisibleIfItemNotExistCheckrule;
-  ItemNumberList m_InvisibleIfItemNotExistList;
-  PackedText m_sInvisibleIfItemNotExistCheckrule;
 };
 
 // The item chain of the main window: head, tail for appending, and the walk.
