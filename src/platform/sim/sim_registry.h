@@ -82,7 +82,6 @@ class SimRegistry final : public Registry {
     std::unordered_map<std::wstring, Node*> childByUpperName;
     std::unordered_map<std::wstring, size_t> valueIndexByUpperName;
     Node* Child(const std::wstring& childName) const;
-    Node& AddChild(const std::wstring& childName);
     void RemoveChild(const std::wstring& childName);
     Value* FindValue(const std::wstring& valueName);
   };
@@ -92,6 +91,8 @@ class SimRegistry final : public Registry {
     bool writable;
   };
 
+  // The components of a physical path, without empty ones.
+  static std::vector<std::wstring> SplitRegistryPath(const std::wstring& path);
   Node& RootNode(RegRoot root);
   const Node& RootNode(RegRoot root) const;
   std::vector<std::wstring> Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const;
