@@ -1,6 +1,8 @@
 #include "evaluate_command.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "json_writer.h"
 #include "machine_options.h"
@@ -82,11 +84,27 @@ std::wstring GateOutcome(bool served, const sim::SimView& view) {
   return shown > 0 && shown <= boxes.size() ? boxes[shown - 1].text : L"refused";
 }
 
+// One line per write the run made to its main log: the byte length.
+bool WriteRecordedAppends(const std::filesystem::path& file, const std::vector<uint32_t>& lengths) {
+  FILE* out = std::fopen(file.c_str(), "w");
+  if (out == nullptr) return false;
+  bool written = true;
+  for (const uint32_t length : lengths) written = std::fprintf(out, "%u\n", length) > 0 && written;
+  return std::fclose(out) == 0 && written;
+}
+
 }  // namespace
 
 int RunEvaluateCommand(const std::vector<std::string>& args) {
   MachineOptions options;
-  if (!ParseMachineOptions("evaluate", args, options)) return 2;
+  std::filesystem::path logWrites;
+  const std::map<std::string, OptionValue> own = {
+      {"--record-log-writes", [&](const std::string& value) {
+         logWrites = value;
+         return !value.empty();
+       }},
+  };
+  if (!ParseMachineOptions("evaluate", args, options, own)) return 2;
 
   sim::SimMachine machine(options.root);
   ScopedPlatform platform(machine.platform());  // the profile's ANSI text is read as the machine reads it
@@ -95,6 +113,7 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));
   const MainLogCheck mainLog(machine.files);
+  if (!logWrites.empty()) machine.files.RecordAppends(mainLog.HostPath());
   ConstructMainWindow(window);
   std::vector<std::wstring> arguments{kProgramPath};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
@@ -125,6 +144,10 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   json.EndArray();
   json.EndObject();
   std::printf("%s\n", json.Text().c_str());
+  if (!logWrites.empty() && !WriteRecordedAppends(logWrites, machine.files.RecordedAppends())) {
+    Warn("cannot write " + logWrites.string());
+    return 1;
+  }
   return 0;
 }
 

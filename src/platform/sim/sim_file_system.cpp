@@ -51,6 +51,18 @@ size_t SimFileSystem::FolderReadings() const {
   return folderReadings_;
 }
 
+void SimFileSystem::RecordAppends(const fs::path& hostFile) {
+  std::lock_guard lock(recordMutex_);
+  recordedHost_ = hostFile.native();
+  recordedAppends_.clear();
+  recording_ = true;
+}
+
+std::vector<uint32_t> SimFileSystem::RecordedAppends() const {
+  std::lock_guard lock(recordMutex_);
+  return recordedAppends_;
+}
+
 void SimFileSystem::FolderListing::Add(const fs::path& entry) {
   const std::string name = entry.filename().string();
   exact.insert(name);
@@ -328,6 +340,10 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
     out = marked;
   }
   bool written = ::lseek(fd, 0, SEEK_END) >= 0;
+  if (written && recording_.load(std::memory_order_relaxed)) {
+    std::lock_guard lock(recordMutex_);
+    if (hostName == recordedHost_) recordedAppends_.push_back(static_cast<uint32_t>(out.size()));
+  }
   while (written && !out.empty()) {
     const ssize_t put = ::write(fd, out.data(), out.size());
     written = put > 0;
