@@ -35,6 +35,25 @@ TEST(WideText, Utf16RoundTripKeepsCharactersBeyondTheBasicPlane) {
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
 }
 
+// Long texts go block by block: a character outside the basic plane must give
+// its surrogate pair wherever it stands, before, in or after a whole block.
+TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
+  for (const size_t at : {size_t{0}, size_t{15}, size_t{16}, size_t{63}, size_t{64}, size_t{130}, size_t{199}, size_t{1000}}) {
+    std::wstring text;
+    for (size_t i = 0; i < 200; ++i) text.push_back(static_cast<wchar_t>(i % 3 == 0 ? 0x20AC : L'a' + i % 26));
+    std::string expected;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (i == at) expected += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600
+      const auto u = static_cast<uint32_t>(text[i]);
+      expected.push_back(static_cast<char>(u & 0xFF));
+      expected.push_back(static_cast<char>(u >> 8));
+    }
+    if (at < text.size()) text.insert(at, L"\U0001F600");  // one unit or a pair, as wchar_t has it
+    EXPECT_EQ(ToUtf16LE(text), expected) << "astral character at " << at;
+    EXPECT_EQ(FromUtf16LE(ToUtf16LE(text)), text) << "astral character at " << at;
+  }
+}
+
 TEST(WideText, Windows1252MapsItsOwnUpperHalf) {
   EXPECT_EQ(DecodeWindows1252("\x80\x9f\xe9"), L"\u20ac\u0178\u00e9");
 }

@@ -93,12 +93,28 @@ std::string ToUtf16LE(std::wstring_view text) {
   // Every log line passes here: the common text, all in the basic plane, is
   // written straight into a string of its final size.
   std::string out(text.size() * 2, '\0');
+  char* const bytes = out.data();
+  // Block by block, each looked at whole before it is written, so that the
+  // compiler can do both loops many characters at a time.
+  constexpr size_t kBlock = 16;
   size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    bool outsideBasicPlane = false;
+    for (size_t k = 0; k < kBlock; ++k) {
+      outsideBasicPlane |= static_cast<uint32_t>(text[i + k]) - 0x10000u <= 0xFFFFFu;
+    }
+    if (outsideBasicPlane) break;
+    for (size_t k = 0; k < kBlock; ++k) {
+      const auto u = static_cast<uint32_t>(text[i + k]);
+      bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);
+      bytes[2 * (i + k) + 1] = static_cast<char>((u >> 8) & 0xFF);
+    }
+  }
   for (; i < text.size(); ++i) {
     const auto u = static_cast<uint32_t>(text[i]);
     if (u >= 0x10000 && u <= 0x10FFFF) break;
-    out[2 * i] = static_cast<char>(u & 0xFF);
-    out[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
+    bytes[2 * i] = static_cast<char>(u & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
   }
   if (i == text.size()) return out;
   out.resize(2 * i);
