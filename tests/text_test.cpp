@@ -38,7 +38,8 @@ TEST(WideText, Utf16RoundTripKeepsCharactersBeyondTheBasicPlane) {
 // Long texts go block by block: a character outside the basic plane must give
 // its surrogate pair wherever it stands, before, in or after a whole block.
 TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
-  for (const size_t at : {size_t{0}, size_t{15}, size_t{16}, size_t{63}, size_t{64}, size_t{130}, size_t{199}, size_t{1000}}) {
+  const size_t positions[] = {0, 15, 16, 63, 64, 130, 199, 1000};  // 1000: none in the text
+  for (const size_t at : positions) {
     std::wstring text;
     for (size_t i = 0; i < 200; ++i) text.push_back(static_cast<wchar_t>(i % 3 == 0 ? 0x20AC : L'a' + i % 26));
     std::string expected;
