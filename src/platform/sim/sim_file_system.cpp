@@ -384,10 +384,17 @@ bool SimFileSystem::ReadAll(const std::wstring& path, std::string& out) {
 
 std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
   // One look at the file gives both figures; only a file that is not there
-  // (or not a file) needs the checks that name the error.
-  const auto host = HostPath(path);
+  // (or not a file) needs the checks that name the error. A cached catalog is
+  // looked at before every value read from it: a path resolved before is
+  // known by its host name, as in AppendMarked.
+  std::string hostName;
+  if (auto known = KnownHostName(path)) {
+    hostName = std::move(*known);
+  } else if (const auto host = HostPath(path)) {
+    hostName = host->native();
+  }
   struct stat st {};
-  if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (hostName.empty() || ::stat(hostName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     ExistingFile(path);
     return std::nullopt;
   }
