@@ -175,6 +175,12 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
   Node* key = nullptr;  // the key of the value lines that follow; none after a deletion
   std::wstring keyPath;
   std::wstring name;
+  // The parent of the last key made, by its root and path as written: an
+  // export lists the subkeys of one key one after the other, and each of
+  // them is then one step from there.
+  Node* parent = nullptr;
+  RegRoot parentRoot = RegRoot::LocalMachine;
+  std::wstring parentPath;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::wstring_view line = TrimmedView(lines[i]);
     const size_t lineNo = i + 1;
@@ -199,9 +205,29 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
       if (remove) {
         RemovePath(root, keyPath);
         key = nullptr;
-      } else {
-        key = &Make(root, SplitRegistryPath(keyPath));
+        parent = nullptr;
+        continue;
       }
+      const size_t cut = keyPath.rfind(L'\\');
+      const std::wstring_view leaf = cut == std::wstring::npos ? std::wstring_view(keyPath)
+                                                               : std::wstring_view(keyPath).substr(cut + 1);
+      const std::wstring_view above = std::wstring_view(keyPath).substr(0, cut == std::wstring::npos ? 0 : cut);
+      if (parent != nullptr && root == parentRoot && !leaf.empty() && cut != std::wstring::npos && above == parentPath) {
+        key = &MakeChild(*parent, leaf);
+        continue;
+      }
+      Node* node = &RootNode(root);
+      parent = nullptr;
+      for (const auto& part : SplitRegistryPath(keyPath)) {
+        parent = node;
+        node = &MakeChild(*node, part);
+      }
+      key = node;
+      // Only a path whose last step is its last component has its parent
+      // written before that backslash.
+      if (leaf.empty() || cut == std::wstring::npos) parent = nullptr;
+      parentRoot = root;
+      parentPath.assign(above);
       continue;
     }
     if (key == nullptr) return fail(lineNo, L"value outside a key");

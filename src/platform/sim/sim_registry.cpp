@@ -122,21 +122,20 @@ SimRegistry::Node* SimRegistry::Find(RegRoot root, const std::vector<std::wstrin
   return const_cast<Node*>(node);
 }
 
+SimRegistry::Node& SimRegistry::MakeChild(Node& parent, std::wstring_view name) {
+  // One upper-cased copy of the name serves the lookup and the index.
+  std::wstring upper = ToUpper(name);
+  const auto found = parent.childByUpperName.find(upper);
+  if (found != parent.childByUpperName.end()) return *found->second;
+  Node& child = *parent.children.emplace_back(std::make_unique<Node>());
+  child.name = name;
+  parent.childByUpperName.emplace(std::move(upper), &child);
+  return child;
+}
+
 SimRegistry::Node& SimRegistry::Make(RegRoot root, const std::vector<std::wstring>& path) {
   Node* node = &RootNode(root);
-  for (const auto& part : path) {
-    // One upper-cased copy of the name serves the lookup and the index.
-    std::wstring upper = ToUpper(part);
-    const auto found = node->childByUpperName.find(upper);
-    if (found != node->childByUpperName.end()) {
-      node = found->second;
-      continue;
-    }
-    Node& child = *node->children.emplace_back(std::make_unique<Node>());
-    child.name = part;
-    node->childByUpperName.emplace(std::move(upper), &child);
-    node = &child;
-  }
+  for (const auto& part : path) node = &MakeChild(*node, part);
   return *node;
 }
 

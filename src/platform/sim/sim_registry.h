@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +99,7 @@ class SimRegistry final : public Registry {
   std::vector<std::wstring> Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const;
   Node* Find(RegRoot root, const std::vector<std::wstring>& path) const;
   Node& Make(RegRoot root, const std::vector<std::wstring>& path);
+  static Node& MakeChild(Node& parent, std::wstring_view name);  // the child, made when missing
   Node* FindOpen(RegHandle key);
   uint32_t WritableOpenNode(RegHandle key, Node*& node);
   static void StoreValue(Node& node, const std::wstring& name, Value value);
