@@ -25,11 +25,13 @@ bool StartsWithNoCase(std::wstring_view text, std::wstring_view upperPrefix) {
   return true;
 }
 
-// Logical lines: a line ending in "\" continues on the next one (hex data).
+// Hands every logical line to take, in order, until take says no: a line
+// ending in "\" continues on the next one (hex data). A line that does not
+// continue goes as it stands in the text; only a continued one is gathered.
 // Whether the text gathered so far holds "=" and "=\"" is kept up to date as
 // pieces are added, so a value continued over many lines is read in linear time.
-std::vector<std::wstring> LogicalLines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
+template <typename Take>
+bool ForEachLogicalLine(std::wstring_view all, Take&& take) {
   std::wstring current;
   bool hasEquals = false;
   bool hasEqualsQuote = false;
@@ -40,7 +42,6 @@ std::vector<std::wstring> LogicalLines(const std::wstring& text) {
                      (!current.empty() && current.back() == L'=' && piece.front() == L'"');
     current += piece;
   };
-  const std::wstring_view all(text);
   size_t pos = 0;
   while (pos <= all.size()) {
     // A plain scan: find_first_of looks each character up in the set with a call.
@@ -50,6 +51,13 @@ std::vector<std::wstring> LogicalLines(const std::wstring& text) {
     pos = end + 1;
     if (end < all.size() && all[end] == L'\r' && pos < all.size() && all[pos] == L'\n') ++pos;
     if (current.empty()) {
+      const bool continues = !line.empty() && line.back() == L'\\' && line.find(L'=') != std::wstring_view::npos &&
+                             line.find(L"=\"") == std::wstring_view::npos;
+      if (!continues) {
+        if (!take(line)) return false;
+        if (end >= all.size()) break;
+        continue;
+      }
       add(line);
     } else {
       add(TrimmedView(line));
@@ -58,13 +66,13 @@ std::vector<std::wstring> LogicalLines(const std::wstring& text) {
       current.pop_back();
       continue;
     }
-    lines.push_back(std::move(current));
+    if (!take(std::wstring_view(current))) return false;
     current.clear();
     hasEquals = hasEqualsQuote = false;
     if (end >= all.size()) break;
   }
-  if (!current.empty()) lines.push_back(std::move(current));
-  return lines;
+  if (!current.empty()) return take(std::wstring_view(current));
+  return true;
 }
 
 bool ParseRoot(std::wstring_view fullPath, RegRoot& root, std::wstring& path) {
@@ -170,7 +178,6 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
   // One import is one change of the registry; and the key a value line
   // belongs to is the node its key line made, found once for all its values.
   std::lock_guard lock(mutex_);
-  const auto lines = LogicalLines(text);
   bool sawHeader = false;
   Node* key = nullptr;  // the key of the value lines that follow; none after a deletion
   std::wstring keyPath;
@@ -181,16 +188,17 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
   Node* parent = nullptr;
   RegRoot parentRoot = RegRoot::LocalMachine;
   std::wstring parentPath;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::wstring_view line = TrimmedView(lines[i]);
-    const size_t lineNo = i + 1;
-    if (line.empty() || line[0] == L';') continue;
+  size_t lineNo = 0;
+  const bool read = ForEachLogicalLine(text, [&](std::wstring_view logical) {
+    const std::wstring_view line = TrimmedView(logical);
+    ++lineNo;
+    if (line.empty() || line[0] == L';') return true;
     if (!sawHeader) {
       if (line != L"Windows Registry Editor Version 5.00" && line != L"REGEDIT4") {
         return fail(lineNo, L"not a registry export (first line must be \"Windows Registry Editor Version 5.00\")");
       }
       sawHeader = true;
-      continue;
+      return true;
     }
     if (line[0] == L'[') {
       if (line.back() != L']') return fail(lineNo, L"key line without \"]\"");
@@ -206,7 +214,7 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
         RemovePath(root, keyPath);
         key = nullptr;
         parent = nullptr;
-        continue;
+        return true;
       }
       const size_t cut = keyPath.rfind(L'\\');
       const std::wstring_view leaf = cut == std::wstring::npos ? std::wstring_view(keyPath)
@@ -214,7 +222,7 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
       const std::wstring_view above = std::wstring_view(keyPath).substr(0, cut == std::wstring::npos ? 0 : cut);
       if (parent != nullptr && root == parentRoot && !leaf.empty() && cut != std::wstring::npos && above == parentPath) {
         key = &MakeChild(*parent, leaf);
-        continue;
+        return true;
       }
       Node* node = &RootNode(root);
       parent = nullptr;
@@ -228,7 +236,7 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
       if (leaf.empty() || cut == std::wstring::npos) parent = nullptr;
       parentRoot = root;
       parentPath.assign(above);
-      continue;
+      return true;
     }
     if (key == nullptr) return fail(lineNo, L"value outside a key");
     size_t pos = 0;
@@ -243,13 +251,15 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
     const std::wstring_view data = TrimmedView(line.substr(pos + 1));
     if (data == L"-") {
       EraseValue(*key, name);
-      continue;
+      return true;
     }
     uint32_t type = 0;
     std::string bytes;
     if (!ParseData(data, type, bytes)) return fail(lineNo, L"cannot read the data " + std::wstring(data));
     StoreValue(*key, name, Value{type, std::move(bytes)});
-  }
+    return true;
+  });
+  if (!read) return false;
   if (!sawHeader) return fail(1, L"empty registry file");
   return true;
 }
