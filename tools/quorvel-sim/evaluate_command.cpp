@@ -140,10 +140,16 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   for (const auto& text : machine.view.BoxTexts()) json.String(nullptr, text);
   json.EndArray();
   json.BeginArray("items");
-  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) WriteItem(json, *item);
+  // A 2,000-item report is a megabyte: it goes out as it is written.
+  constexpr size_t kFlushBytes = 64 * 1024;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    WriteItem(json, *item);
+    if (json.Size() >= kFlushBytes) json.Flush(stdout);
+  }
   json.EndArray();
   json.EndObject();
-  std::printf("%s\n", json.Text().c_str());
+  json.Flush(stdout);
+  std::fputc('\n', stdout);
   if (!logWrites.empty() && !WriteRecordedAppends(logWrites, machine.files.RecordedAppends())) {
     Warn("cannot write " + logWrites.string());
     return 1;

@@ -70,6 +70,13 @@ class JsonWriter {
   void Int(const char* key, long long value) { Value(key, std::to_string(value)); }
   void Null(const char* key) { Value(key, "null"); }
   const std::string& Text() const { return text_; }
+  // Sends the text written so far to out and goes on from an empty one, so
+  // that a long report is never held whole.
+  void Flush(std::FILE* out) {
+    std::fwrite(text_.data(), 1, text_.size(), out);
+    text_.clear();
+  }
+  size_t Size() const { return text_.size(); }
 
  private:
   void Prefix(const char* key) {
