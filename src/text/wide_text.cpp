@@ -1,5 +1,6 @@
 #include "text/wide_text.h"
 
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <iterator>
@@ -233,12 +234,18 @@ std::wstring DecodeWindows1252(std::string_view bytes) {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  // One look-up per byte in a table of all 256, made once.
+  static const auto kAll = [] {
+    std::array<wchar_t, 256> all{};
+    for (size_t b = 0; b < all.size(); ++b) {
+      all[b] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
+    }
+    return all;
+  }();
   // Sized once and filled in place: a catalog is megabytes of text.
   std::wstring out(bytes.size(), L'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    out[i] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
-  }
+  wchar_t* const chars = out.data();
+  for (size_t i = 0; i < bytes.size(); ++i) chars[i] = kAll[static_cast<uint8_t>(bytes[i])];
   return out;
 }
 
