@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "text/wide_text.h"
 
 namespace quorvel {
@@ -52,6 +54,12 @@ TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
     if (at < text.size()) text.insert(at, L"\U0001F600");  // one unit or a pair, as wchar_t has it
     EXPECT_EQ(ToUtf16LE(text), expected) << "astral character at " << at;
     EXPECT_EQ(FromUtf16LE(ToUtf16LE(text)), text) << "astral character at " << at;
+  }
+}
+
+TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
+  for (const long long value : {0LL, 7LL, 10LL, 2147483647LL, -1LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
+    EXPECT_EQ(DecimalText(value), FormatW(L"%lld", value)) << value;
   }
 }
 

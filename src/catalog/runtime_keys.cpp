@@ -12,7 +12,7 @@ std::wstring ReadRuntimeItemKey(const std::wstring& mediaRoot, int itemNo, const
   const std::wstring path = std::wstring(mediaRoot.c_str()) + L"\\Lib\\Omnirun.ini";
   const auto file = LoadIniFile(path);
   if (!file) return std::wstring();
-  return GetProfileValue(file.get(), L"Item_" + std::to_wstring(itemNo), key, L"", kRuntimeKeyBufferChars);
+  return GetProfileValue(file.get(), L"Item_" + DecimalText(itemNo), key, L"", kRuntimeKeyBufferChars);
 }
 
 int ReadRuntimeItemNumber(const std::wstring& mediaRoot, int itemNo, const std::wstring& key) {

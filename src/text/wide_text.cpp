@@ -62,6 +62,21 @@ std::wstring TrimWhite(std::wstring_view text) {
   return std::wstring(text.substr(begin, end - begin));
 }
 
+std::wstring DecimalText(long long value) {
+  // The magnitude as unsigned, so that the most negative number has one too.
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  wchar_t digits[24];
+  wchar_t* const end = digits + std::size(digits);
+  wchar_t* first = end;
+  do {
+    *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = L'-';
+  return std::wstring(first, end);
+}
+
 int ParseDecimalInt(std::wstring_view text) {
   size_t i = 0;
   while (i < text.size() && IsWideSpace(text[i])) ++i;
