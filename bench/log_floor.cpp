@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace quorvel::bench {
 
@@ -43,6 +44,17 @@ std::vector<uint32_t> LineLengthsOfLog(const std::filesystem::path& file) {
     lengths.push_back(static_cast<uint32_t>(i + 4 - start));
     start = i + 4;
     i += 2;
+  }
+  return lengths;
+}
+
+std::vector<uint32_t> RecordedWriteLengths(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<uint32_t> lengths;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos) return {};
+    lengths.push_back(static_cast<uint32_t>(std::stoul(line)));
   }
   return lengths;
 }

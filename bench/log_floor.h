@@ -34,4 +34,9 @@ bool WriteAlone(const std::filesystem::path& file, const std::vector<uint32_t>& 
 // when it cannot be read.
 std::vector<uint32_t> LineLengthsOfLog(const std::filesystem::path& file);
 
+// The lengths in a file of one decimal length a line, as quorvel-sim evaluate
+// --record-log-writes writes them; empty when it cannot be read or holds
+// anything else.
+std::vector<uint32_t> RecordedWriteLengths(const std::filesystem::path& file);
+
 }  // namespace quorvel::bench

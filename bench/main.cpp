@@ -1,9 +1,14 @@
 // quorvel-bench: the benchmarks, then every figure with its goal.
 //
 //   quorvel-bench [--benchmark_... options]
-//   quorvel-bench --writes-alone-of LOG   the number of LOG's lines and the CPU
-//                                         time of writing them alone (best of
-//                                         five), in milliseconds
+//   quorvel-bench --writes-alone-of LOG [WRITES]
+//                                         the number of writes and the CPU time
+//                                         of making them alone (best of five),
+//                                         in milliseconds: one write per line of
+//                                         LOG, or with WRITES (what quorvel-sim
+//                                         evaluate --record-log-writes kept) one
+//                                         per write the run made, pieces of
+//                                         lines included
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,12 +24,13 @@
 
 namespace {
 
-// The floor of a whole run of the program: its main log's lines, each written
+// The floor of a whole run of the program: its main log's writes, each made
 // alone, in a file beside the log.
-int WritesAloneOf(const std::filesystem::path& log) {
-  const auto lengths = quorvel::bench::LineLengthsOfLog(log);
+int WritesAloneOf(const std::filesystem::path& log, const char* writes) {
+  const auto lengths =
+      writes == nullptr ? quorvel::bench::LineLengthsOfLog(log) : quorvel::bench::RecordedWriteLengths(writes);
   if (lengths.empty()) {
-    std::fprintf(stderr, "quorvel-bench: no lines in %s\n", log.c_str());
+    std::fprintf(stderr, "quorvel-bench: no writes in %s\n", writes == nullptr ? log.c_str() : writes);
     return 2;
   }
   const auto file = log.parent_path() / "WritesAlone.log";
@@ -47,7 +53,9 @@ int WritesAloneOf(const std::filesystem::path& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--writes-alone-of") == 0) return WritesAloneOf(argv[2]);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--writes-alone-of") == 0) {
+    return WritesAloneOf(argv[2], argc == 4 ? argv[3] : nullptr);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   quorvel::bench::RegisterCoreBenchmarks();

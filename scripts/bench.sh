@@ -42,12 +42,22 @@ for run in 1 2 3 4 5; do
     best_process=$ms
   fi
 done
-read -r lines floor < <(build/native/bench/quorvel-bench --writes-alone-of "$work/root/C/Windows/MvCDProc.log")
-awk -v p="$best_process" -v f="$floor" -v n="$lines" 'BEGIN {
+# One more run, untimed, notes the length of every write to the main log: a
+# line written in pieces (a timed start, then what the check found) is one
+# open-append-close write per piece, which the log's lines alone do not show.
+rm -rf "$work/root"
+build/native/tools/quorvel-sim/quorvel-sim evaluate --medium "$work/m2000/medium" --machine "$work/m2000/machine.ini" \
+  --root "$work/root" --record-log-writes "$work/log-writes.txt" >/dev/null
+log="$work/root/C/Windows/MvCDProc.log"
+read -r writes floor < <(build/native/bench/quorvel-bench --writes-alone-of "$log" "$work/log-writes.txt")
+read -r lines line_floor < <(build/native/bench/quorvel-bench --writes-alone-of "$log")
+awk -v p="$best_process" -v f="$floor" -v n="$writes" -v lf="$line_floor" -v l="$lines" 'BEGIN {
   r = p / f
   printf "  %-58s %9.2f ms\n", "quorvel-sim evaluate (best of 5)", p
-  printf "  %-58s %9.2f ms   (%d lines)\n", "its main log lines written alone (best of 5)", f, n
+  printf "  %-58s %9.2f ms   (%d writes)\n", "its main log writes made alone (best of 5)", f, n
+  printf "  %-58s %9.2f ms   (%d lines)\n", "one write per line of its main log, alone (best of 5)", lf, l
   printf "  %-58s %9.2f x    goal: at most 1.5 x: %s\n", "whole process / its writes alone", r, (r <= 1.5 ? "met" : "NOT MET")
+  printf "  %-58s %9.2f x\n", "whole process / one write per line alone", p / lf
 }'
 
 # --- the catalog loaders under Wine --------------------------------------------

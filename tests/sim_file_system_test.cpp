@@ -154,6 +154,30 @@ TEST_F(SimFileSystemTest, AppendMarkedWithOneOpeningActsAsTheCheckReadAppendSequ
   }
 }
 
+// A measurement of a run's log writes alone needs every write the log took,
+// each piece of a line apart, and nothing else.
+TEST_F(SimFileSystemTest, RecordedAppendsAreTheWritesOfTheOneFile) {
+  const std::string_view mark("\xFF\xFE", 2);
+  WriteFile(L"C:\\Windows\\Main.log", "");
+  WriteFile(L"C:\\Windows\\Other.log", "");
+  WriteFile(L"C:\\Windows\\Unmarked.log", "ab");
+  Files& files = machine_->files;
+  ASSERT_TRUE(files.AppendMarked(L"C:\\Windows\\Main.log", mark, "before", Files::Unmarked::kRefuse));
+  machine_->files.RecordAppends(*machine_->files.HostPath(L"C:\\Windows\\Main.log"));
+  ASSERT_TRUE(files.AppendMarked(L"C:\\Windows\\Other.log", mark, "other", Files::Unmarked::kRefuse));
+  ASSERT_TRUE(files.AppendMarked(L"c:\\windows\\MAIN.LOG", mark, "timed start", Files::Unmarked::kRefuse));
+  ASSERT_TRUE(files.AppendMarked(L"C:\\Windows\\Main.log", mark, ", piece\r\n", Files::Unmarked::kAppend));
+  EXPECT_FALSE(files.AppendMarked(L"C:\\Windows\\Unmarked.log", mark, "refused", Files::Unmarked::kRefuse));
+  EXPECT_EQ(machine_->files.RecordedAppends(), (std::vector<uint32_t>{11, 9}));
+
+  // Into an empty file the mark goes with the first write, in the same write.
+  WriteFile(L"C:\\Windows\\Fresh.log", "");
+  machine_->files.RecordAppends(*machine_->files.HostPath(L"C:\\Windows\\Fresh.log"));
+  ASSERT_TRUE(files.AppendMarked(L"C:\\Windows\\Fresh.log", mark, "line", Files::Unmarked::kRefuse));
+  EXPECT_EQ(machine_->files.RecordedAppends(), (std::vector<uint32_t>{6}));
+  EXPECT_EQ(ReadFile(L"C:\\Windows\\Fresh.log"), std::string(mark) + "line");
+}
+
 // A stamp is taken with one look at the file; it still tells versions apart
 // and names what is missing as the other file operations do.
 TEST_F(SimFileSystemTest, StampChangesWithTheFileAndNamesWhatIsMissing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "../tools/quorvel-sim/json_writer.h"
 
 namespace quorvel {
@@ -34,6 +37,38 @@ TEST(SimJsonTest, WriterNestsObjectsAndArraysWithCommasOnlyBetweenMembers) {
   EXPECT_EQ(json.Text(),
             "{\n  \"model\": \"M-540\",\n  \"is64\": true,\n  \"boxes\": [],\n  \"items\": [\n    {\n"
             "      \"number\": 3,\n      \"status\": null\n    }\n  ]\n}");
+}
+
+// A long report goes out while it is written: what is flushed, followed by
+// the rest, must be the same document, escapes and keys that need them included.
+TEST(SimJsonTest, FlushedPiecesMakeTheSameDocument) {
+  const auto write = [](JsonWriter& json, std::FILE* out) {
+    json.BeginObject();
+    json.BeginArray("items");
+    for (int i = 0; i < 3; ++i) {
+      json.BeginObject();
+      json.String("title", L"a \"b\" \\ \u00fc\t" + std::to_wstring(i));
+      json.String("key \"quoted\"", L"");
+      json.EndObject();
+      if (out != nullptr) json.Flush(out);
+    }
+    json.EndArray();
+    json.EndObject();
+    if (out != nullptr) json.Flush(out);
+  };
+  JsonWriter whole;
+  write(whole, nullptr);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  JsonWriter flushed;
+  write(flushed, out);
+  EXPECT_EQ(flushed.Size(), 0u);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text.push_back(static_cast<char>(c));
+  std::fclose(out);
+  EXPECT_EQ(text, whole.Text());
+  EXPECT_NE(whole.Text().find("\"key \\\"quoted\\\"\": \"\""), std::string::npos);
 }
 
 }  // namespace

@@ -74,6 +74,42 @@ TEST_F(SimRegistryTest, SubkeysEnumerateInCreationOrderAndDeletionNeedsALeaf) {
   EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::CurrentUser, L"Software\\K\\2.0"));
 }
 
+// Keys listed one after the other under one parent are each made one step from
+// it; the parent must still be the one a full walk of the path would reach,
+// after a deletion, under another root and in another spelling.
+TEST_F(SimRegistryTest, SiblingKeysOfAnImportLandUnderTheParentTheirPathNames) {
+  std::wstring error;
+  ASSERT_TRUE(machine_->registry.ImportRegText(
+      L"Windows Registry Editor Version 5.00\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\A]\n\"V\"=\"a\"\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\B]\n\"V\"=\"b\"\n"
+      L"[HKEY_LOCAL_MACHINE\\Software\\P\\C]\n\"V\"=\"c\"\n"
+      L"[HKEY_CURRENT_USER\\SOFTWARE\\p\\D]\n\"V\"=\"d\"\n"
+      L"[-HKEY_CURRENT_USER\\Software\\P]\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\E]\n\"V\"=\"e\"\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\\\F]\n\"V\"=\"f\"\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\G\\]\n\"V\"=\"g\"\n"
+      L"[HKEY_CURRENT_USER\\Software\\P\\G\\H]\n\"V\"=\"h\"\n",
+      &error))
+      << ToUtf8(error);
+  auto& reg = machine_->registry;
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, L"Software\\P\\A"));  // deleted with its parent
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, L"Software\\P\\D"));
+  EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, L"Software\\P\\C"));
+  EXPECT_EQ(reg.GetString(RegRoot::LocalMachine, L"Software\\P\\C", L"V"), L"c");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\P\\E", L"V"), L"e");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\P\\F", L"V"), L"f");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\P\\G", L"V"), L"g");
+  EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, L"Software\\P\\G\\H", L"V"), L"h");
+  RegHandle h = 0;
+  ASSERT_EQ(reg.OpenKey(RegRoot::CurrentUser, L"Software\\P", kKeyRead, &h), 0u);
+  std::vector<std::wstring> names;
+  std::wstring name;
+  for (uint32_t i = 0; reg.EnumSubKey(h, i, 260, &name) == 0; ++i) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"E", L"F", L"G"}));
+  reg.CloseKey(h);
+}
+
 TEST_F(SimRegistryTest, RegFilesCarryEveryValueKind) {
   std::wstring error;
   ASSERT_TRUE(machine_->registry.ImportRegText(

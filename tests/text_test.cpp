@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "text/wide_text.h"
 
 namespace quorvel {
@@ -33,6 +35,32 @@ TEST(WideText, Utf16RoundTripKeepsCharactersBeyondTheBasicPlane) {
   EXPECT_EQ(bytes.substr(0, 2), std::string("A\0", 2));
   EXPECT_EQ(FromUtf16LE(bytes), text);
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+}
+
+// Long texts go block by block: a character outside the basic plane must give
+// its surrogate pair wherever it stands, before, in or after a whole block.
+TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
+  const size_t positions[] = {0, 15, 16, 63, 64, 130, 199, 1000};  // 1000: none in the text
+  for (const size_t at : positions) {
+    std::wstring text;
+    for (size_t i = 0; i < 200; ++i) text.push_back(static_cast<wchar_t>(i % 3 == 0 ? 0x20AC : L'a' + i % 26));
+    std::string expected;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (i == at) expected += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600
+      const auto u = static_cast<uint32_t>(text[i]);
+      expected.push_back(static_cast<char>(u & 0xFF));
+      expected.push_back(static_cast<char>(u >> 8));
+    }
+    if (at < text.size()) text.insert(at, L"\U0001F600");  // one unit or a pair, as wchar_t has it
+    EXPECT_EQ(ToUtf16LE(text), expected) << "astral character at " << at;
+    EXPECT_EQ(FromUtf16LE(ToUtf16LE(text)), text) << "astral character at " << at;
+  }
+}
+
+TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
+  for (const long long value : {0LL, 7LL, 10LL, 2147483647LL, -1LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
+    EXPECT_EQ(DecimalText(value), FormatW(L"%lld", value)) << value;
+  }
 }
 
 TEST(WideText, Windows1252MapsItsOwnUpperHalf) {

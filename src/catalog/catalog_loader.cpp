@@ -23,7 +23,7 @@ class SectionReader {
   std::wstring Upper(std::wstring_view key) const { return ToUpper(Text(key)); }
   bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
   // The key prefix followed by k, as "%d" writes it.
-  std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + std::to_wstring(k)); }
+  std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + DecimalText(k)); }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
     return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
   }
@@ -186,7 +186,7 @@ uint32_t WaitMilliseconds(int seconds) {
 // Reads one Item_N section; nullptr when the item is rejected for this machine.
 std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWindowState& window,
                                 const std::wstring& titleKey, const std::wstring& descriptionKey) {
-  const SectionReader s(document, L"Item_" + std::to_wstring(n));
+  const SectionReader s(document, L"Item_" + DecimalText(n));
   if (!ModelAccepted(s.Upper(L"Model"), window.m_strDMIModel)) return nullptr;
   if (!SystemTypeAccepted(s.Text(L"System_Type"), window.m_bIs64BitOS)) return nullptr;
   const int type = ItemTypeFromWord(s.Upper(L"Type"));

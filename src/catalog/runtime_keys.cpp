@@ -7,10 +7,12 @@
 namespace quorvel {
 
 std::wstring ReadRuntimeItemKey(const std::wstring& mediaRoot, int itemNo, const std::wstring& key) {
-  const std::wstring path = FormatW(L"%ls\\Lib\\Omnirun.ini", mediaRoot.c_str());
+  // As "%ls\\Lib\\Omnirun.ini" and "Item_%d" write them, without formatting:
+  // the list asks this for every item it shows.
+  const std::wstring path = std::wstring(mediaRoot.c_str()) + L"\\Lib\\Omnirun.ini";
   const auto file = LoadIniFile(path);
   if (!file) return std::wstring();
-  return GetProfileValue(file.get(), FormatW(L"Item_%d", itemNo), key, L"", kRuntimeKeyBufferChars);
+  return GetProfileValue(file.get(), L"Item_" + DecimalText(itemNo), key, L"", kRuntimeKeyBufferChars);
 }
 
 int ReadRuntimeItemNumber(const std::wstring& mediaRoot, int itemNo, const std::wstring& key) {

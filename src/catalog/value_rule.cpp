@@ -35,8 +35,16 @@ void SplitByDelimiter(std::vector<std::wstring>& out, const std::wstring& text, 
 std::wstring ApplyCatalogValueRule(std::wstring value) {
   const size_t semicolon = value.find(L';');
   if (semicolon != std::wstring::npos) value.resize(semicolon);
-  TrimSpacesAndBreaks(value);
-  return TrimWhite(value);
+  // Spaces and line breaks are white space too, so the rule's trim of them
+  // and then of white space is one trim of white space; done in place, as
+  // every value of the catalog passes here.
+  size_t end = value.size();
+  while (end > 0 && IsWideSpace(value[end - 1])) --end;
+  value.resize(end);
+  size_t begin = 0;
+  while (begin < end && IsWideSpace(value[begin])) ++begin;
+  value.erase(0, begin);
+  return value;
 }
 
 std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view section, std::wstring_view key) {

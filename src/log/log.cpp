@@ -1,6 +1,7 @@
 #include "log/log.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/program_folder.h"
@@ -35,20 +36,57 @@ std::wstring CutToLimit(const std::wstring& text, size_t limit) {
 
 // "MM/DD hh:mm:ss\t" in front of every timed line, as "%02d/%02d %02d:%02d:%02d\t"
 // writes it; built by hand, since every line of the log pays for it.
-std::wstring TimePrefix(const LocalTime& t) {
+void AppendTimePrefix(std::wstring& out, const LocalTime& t) {
   const int fields[] = {t.month, t.day, t.hour, t.minute, t.second};
   for (const int field : fields) {
     if (field < 0 || field > 99) {
-      return FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second);
+      out += FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second);
+      return;
     }
   }
-  std::wstring prefix = L"00/00 00:00:00\t";
+  const size_t start = out.size();
+  out += L"00/00 00:00:00\t";
   const size_t at[] = {0, 3, 6, 9, 12};
   for (size_t i = 0; i < 5; ++i) {
-    prefix[at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
-    prefix[at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
+    out[start + at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
+    out[start + at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
   }
-  return prefix;
+}
+
+// The bytes of a timed line: the time prefix, then text followed by ending,
+// cut to the limit as one text. A line within the limit (nearly every one) is
+// put together in one string, with no copy of the text on the way.
+std::string TimedLineBytes(std::wstring_view text, std::wstring_view ending) {
+  const LocalTime now = Sys().clock->Now();
+  std::wstring line;
+  if (text.size() + ending.size() <= kMaxLogTextChars) {
+    line.reserve(16 + text.size() + ending.size());
+    AppendTimePrefix(line, now);
+    line += text;
+    line += ending;
+  } else {
+    AppendTimePrefix(line, now);
+    std::wstring whole(text);
+    whole += ending;
+    line += CutToLimit(whole, kMaxLogTextChars);
+  }
+  return ToUtf16LE(line);
+}
+
+// A timed line of text and ending (see TimedLineBytes) for the log at path.
+bool WriteTimedLine(const std::wstring& path, std::wstring_view text, std::wstring_view ending) {
+  if (path.empty()) return false;
+  std::lock_guard lock(g_writeMutex);
+  if (g_diversion != nullptr) {
+    g_diversion->Written(path, TimedLineBytes(text, ending));
+    return true;
+  }
+  // One call: where the file system can, it opens the file once for the
+  // check of the mark and the append.
+  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2),
+                                                 TimedLineBytes(text, ending), Files::Unmarked::kRefuse);
+  if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
+  return written;
 }
 
 std::wstring SwitchFilePath() {
@@ -92,35 +130,20 @@ bool EnsureUnicodeLog(const std::wstring& path) {
   return head == std::string_view(kByteOrderMark, 2);
 }
 
-bool WriteLogLine(const std::wstring& path, const std::wstring& text) {
-  if (path.empty()) return false;
-  std::lock_guard lock(g_writeMutex);
-  const auto timed = [&] {
-    return TimePrefix(Sys().clock->Now()) + CutToLimit(text, kMaxLogTextChars);
-  };
-  if (g_diversion != nullptr) {
-    g_diversion->Written(path, ToUtf16LE(timed()));
-    return true;
-  }
-  // One call: where the file system can, it opens the file once for the
-  // check of the mark and the append.
-  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2), ToUtf16LE(timed()),
-                                                 Files::Unmarked::kRefuse);
-  if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
-  return written;
-}
+bool WriteLogLine(const std::wstring& path, const std::wstring& text) { return WriteTimedLine(path, text, L""); }
 
 bool AppendLogText(const std::wstring& text) {
   if (g_mainLogPath.empty()) return false;
   std::lock_guard lock(g_writeMutex);
+  const std::string bytes = text.size() <= kMaxLogTextChars ? ToUtf16LE(text)
+                                                             : ToUtf16LE(CutToLimit(text, kMaxLogTextChars));
   if (g_diversion != nullptr) {
-    g_diversion->Written(g_mainLogPath, ToUtf16LE(CutToLimit(text, kMaxLogTextChars)));
+    g_diversion->Written(g_mainLogPath, bytes);
     return true;
   }
   // A piece must never be the first thing in the file: without the mark in
   // front, the log would refuse every timed line from then on, in every run.
-  const bool written = Sys().files->AppendMarked(g_mainLogPath, std::string_view(kByteOrderMark, 2),
-                                                 ToUtf16LE(CutToLimit(text, kMaxLogTextChars)),
+  const bool written = Sys().files->AppendMarked(g_mainLogPath, std::string_view(kByteOrderMark, 2), bytes,
                                                  Files::Unmarked::kAppend);
   if (!written) ++g_refusedMainLogWrites;
   return written;
@@ -129,6 +152,9 @@ bool AppendLogText(const std::wstring& text) {
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify) {
   std::wstring line;
   if (notify) {
+    // Nothing else happens for a notice when the debug log is off, and the
+    // program traces one with nearly every line of its main log.
+    if (!g_debugOn) return;
     line = FormatW(L"[Quorvel][Notify]%ls -> %ls\r\n", source.c_str(), subject.c_str());
   } else {
     SystemErrors& errors = *Sys().errors;
@@ -159,7 +185,7 @@ void LogEvent(const std::wstring& source, const std::wstring& text) {
   LogLine(text);
 }
 
-void LogLine(const std::wstring& text) { WriteLogLine(g_mainLogPath, text + L"\r\n"); }
+void LogLine(const std::wstring& text) { WriteTimedLine(g_mainLogPath, text, L"\r\n"); }
 
 std::wstring FormatStartBanner(int year, int month, int day, int hour, int minute, int second) {
   return FormatW(L"=======================Quorvel(%04d/%02d/%02d %02d:%02d:%02d)=======================\r\n",

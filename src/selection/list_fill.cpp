@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "catalog/software_catalog.h"
@@ -49,12 +50,22 @@ std::vector<CItem*> Candidates(const MainWindowState& window, const std::wstring
   return found;
 }
 
+// Put together as "%ls" would write it (the title up to a NUL it may hold),
+// without formatting: every listed item has one.
 std::wstring StatusText(const CItem& item) {
-  return FormatW(L"Item Name : %ls, ", item.m_sTitle.str().c_str()) +
-         FormatW(L"Device Exist status : %ls, ", TrueFalse(item.m_bIsDeviceExist)) +
-         FormatW(L"Appropriate OS_Version status : %ls, ", TrueFalse(item.m_bIsOSVersionAppropriate)) +
-         FormatW(L"Appropriate Language_ID status : %ls, ", TrueFalse(item.m_bIsLanguageIDAppropriate)) +
-         FormatW(L"Ini Newer Version status : %ls, ", TrueFalse(item.m_bIsIniNewer));
+  const std::wstring title = item.m_sTitle.str();
+  std::wstring text = L"Item Name : ";
+  text += std::wstring_view(title.c_str());
+  text += L", Device Exist status : ";
+  text += TrueFalse(item.m_bIsDeviceExist);
+  text += L", Appropriate OS_Version status : ";
+  text += TrueFalse(item.m_bIsOSVersionAppropriate);
+  text += L", Appropriate Language_ID status : ";
+  text += TrueFalse(item.m_bIsLanguageIDAppropriate);
+  text += L", Ini Newer Version status : ";
+  text += TrueFalse(item.m_bIsIniNewer);
+  text += L", ";
+  return text;
 }
 
 bool InWaitingList(const std::vector<std::wstring>& waiting, int itemNo) {
@@ -110,7 +121,7 @@ void ListItem(MainWindowState& window, CItem& item, const std::wstring& mode,
   if (window.m_bShowItemStatus) ShowWindowMessage(status, kMbOk);
   const bool inWaitingList = !waiting.empty() && InWaitingList(waiting, item.m_nItemNo);
   if (inWaitingList) item.m_bIsIniNewer = true;
-  status += FormatW(L"bIsInWaitingList : %d, ", inWaitingList ? 1 : 0);
+  status += inWaitingList ? L"bIsInWaitingList : 1, " : L"bIsInWaitingList : 0, ";
   Log(L"[PutCtrlListItemIntoList] ");
   AppendLogText(status + L"\r\n");
 

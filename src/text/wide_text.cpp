@@ -1,5 +1,6 @@
 #include "text/wide_text.h"
 
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <iterator>
@@ -61,6 +62,21 @@ std::wstring TrimWhite(std::wstring_view text) {
   return std::wstring(text.substr(begin, end - begin));
 }
 
+std::wstring DecimalText(long long value) {
+  // The magnitude as unsigned, so that the most negative number has one too.
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  wchar_t digits[24];
+  wchar_t* const end = digits + std::size(digits);
+  wchar_t* first = end;
+  do {
+    *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = L'-';
+  return std::wstring(first, end);
+}
+
 int ParseDecimalInt(std::wstring_view text) {
   size_t i = 0;
   while (i < text.size() && IsWideSpace(text[i])) ++i;
@@ -93,12 +109,28 @@ std::string ToUtf16LE(std::wstring_view text) {
   // Every log line passes here: the common text, all in the basic plane, is
   // written straight into a string of its final size.
   std::string out(text.size() * 2, '\0');
+  char* const bytes = out.data();
+  // Block by block, each looked at whole before it is written, so that the
+  // compiler can do both loops many characters at a time.
+  constexpr size_t kBlock = 16;
   size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    bool outsideBasicPlane = false;
+    for (size_t k = 0; k < kBlock; ++k) {
+      outsideBasicPlane |= static_cast<uint32_t>(text[i + k]) - 0x10000u <= 0xFFFFFu;
+    }
+    if (outsideBasicPlane) break;
+    for (size_t k = 0; k < kBlock; ++k) {
+      const auto u = static_cast<uint32_t>(text[i + k]);
+      bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);
+      bytes[2 * (i + k) + 1] = static_cast<char>((u >> 8) & 0xFF);
+    }
+  }
   for (; i < text.size(); ++i) {
     const auto u = static_cast<uint32_t>(text[i]);
     if (u >= 0x10000 && u <= 0x10FFFF) break;
-    out[2 * i] = static_cast<char>(u & 0xFF);
-    out[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
+    bytes[2 * i] = static_cast<char>(u & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
   }
   if (i == text.size()) return out;
   out.resize(2 * i);
@@ -217,12 +249,18 @@ std::wstring DecodeWindows1252(std::string_view bytes) {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  // One look-up per byte in a table of all 256, made once.
+  static const auto kAll = [] {
+    std::array<wchar_t, 256> all{};
+    for (size_t b = 0; b < all.size(); ++b) {
+      all[b] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
+    }
+    return all;
+  }();
   // Sized once and filled in place: a catalog is megabytes of text.
   std::wstring out(bytes.size(), L'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    out[i] = static_cast<wchar_t>(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
-  }
+  wchar_t* const chars = out.data();
+  for (size_t i = 0; i < bytes.size(); ++i) chars[i] = kAll[static_cast<uint8_t>(bytes[i])];
   return out;
 }
 

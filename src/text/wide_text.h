@@ -25,6 +25,9 @@ std::wstring TrimWhite(std::wstring_view text);
 // then digits up to the first non-digit; no digits give 0. Out-of-range values
 // saturate.
 int ParseDecimalInt(std::wstring_view text);
+// The number in decimal, as "%lld" writes it; without formatting, since
+// catalog keys and section names carry one each (std::to_wstring formats).
+std::wstring DecimalText(long long value);
 
 // UTF-16LE code units as bytes (wchar_t is 32 bits on Linux, 16 on Windows).
 std::string ToUtf16LE(std::wstring_view text);

@@ -30,6 +30,16 @@ fi
 # The logs land where Windows keeps them.
 [ -s "$work/root/C/Windows/MvCDProc.log" ] || fail "no main log"
 
+# The recorded writes are the whole log but its mark (written when the log
+# was created), and a line written in pieces is more than one of them.
+"$sim" evaluate --medium "$work/medium" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/recorded" \
+  --record-log-writes "$work/writes.txt" > /dev/null || fail "evaluate --record-log-writes failed"
+log="$work/recorded/C/Windows/MvCDProc.log"
+written=$(awk '{ s += $1 } END { print s + 0 }' "$work/writes.txt")
+[ "$written" -eq $(($(wc -c < "$log") - 2)) ] || fail "recorded writes of $written bytes for a log of $(wc -c < "$log")"
+lines=$(tr -cd '\n' < "$log" | wc -c)
+[ "$(wc -l < "$work/writes.txt")" -gt "$lines" ] || fail "no line written in pieces among $lines lines"
+
 printf '[OS]\nWow46=1\n' > "$work/bad.ini"
 if "$sim" evaluate --medium "$work/medium" --machine "$work/bad.ini" --root "$work/root" 2> "$work/err"; then
   fail "a bad profile was accepted"

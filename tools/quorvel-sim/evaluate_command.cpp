@@ -1,6 +1,8 @@
 #include "evaluate_command.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "json_writer.h"
 #include "machine_options.h"
@@ -82,11 +84,27 @@ std::wstring GateOutcome(bool served, const sim::SimView& view) {
   return shown > 0 && shown <= boxes.size() ? boxes[shown - 1].text : L"refused";
 }
 
+// One line per write the run made to its main log: the byte length.
+bool WriteRecordedAppends(const std::filesystem::path& file, const std::vector<uint32_t>& lengths) {
+  FILE* out = std::fopen(file.c_str(), "w");
+  if (out == nullptr) return false;
+  bool written = true;
+  for (const uint32_t length : lengths) written = std::fprintf(out, "%u\n", length) > 0 && written;
+  return std::fclose(out) == 0 && written;
+}
+
 }  // namespace
 
 int RunEvaluateCommand(const std::vector<std::string>& args) {
   MachineOptions options;
-  if (!ParseMachineOptions("evaluate", args, options)) return 2;
+  std::filesystem::path logWrites;
+  const std::map<std::string, OptionValue> own = {
+      {"--record-log-writes", [&](const std::string& value) {
+         logWrites = value;
+         return !value.empty();
+       }},
+  };
+  if (!ParseMachineOptions("evaluate", args, options, own)) return 2;
 
   sim::SimMachine machine(options.root);
   ScopedPlatform platform(machine.platform());  // the profile's ANSI text is read as the machine reads it
@@ -95,6 +113,7 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));
   const MainLogCheck mainLog(machine.files);
+  if (!logWrites.empty()) machine.files.RecordAppends(mainLog.HostPath());
   ConstructMainWindow(window);
   std::vector<std::wstring> arguments{kProgramPath};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
@@ -121,10 +140,20 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   for (const auto& text : machine.view.BoxTexts()) json.String(nullptr, text);
   json.EndArray();
   json.BeginArray("items");
-  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) WriteItem(json, *item);
+  // A 2,000-item report is a megabyte: it goes out as it is written.
+  constexpr size_t kFlushBytes = 64 * 1024;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    WriteItem(json, *item);
+    if (json.Size() >= kFlushBytes) json.Flush(stdout);
+  }
   json.EndArray();
   json.EndObject();
-  std::printf("%s\n", json.Text().c_str());
+  json.Flush(stdout);
+  std::fputc('\n', stdout);
+  if (!logWrites.empty() && !WriteRecordedAppends(logWrites, machine.files.RecordedAppends())) {
+    Warn("cannot write " + logWrites.string());
+    return 1;
+  }
   return 0;
 }
 

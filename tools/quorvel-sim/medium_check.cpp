@@ -6,9 +6,9 @@ namespace quorvel::sim_tool {
 
 std::string CatalogProblem(sim::SimFileSystem& files) {
   const auto host = files.HostPath(L"D:\\Lib\\Omnirun.ini");
-  std::string bytes;
   std::string reason;
-  if (host && sim::ReadHostFile(*host, bytes, &reason)) return std::string();
+  // Read through to its end, as the program will read it, but not kept.
+  if (host && sim::HostFileReadable(*host, &reason)) return std::string();
   if (!host || reason == "not found") return "holds no Lib\\Omnirun.ini";
   return "Lib\\Omnirun.ini (" + host->string() + ") cannot be read: " + reason;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace quorvel::sim {
@@ -20,9 +22,10 @@ bool Refuse(std::string* reason, const std::string& why) {
   return false;
 }
 
-}  // namespace
-
-bool ReadHostFile(const fs::path& path, std::string& bytes, std::string* reason) {
+// Opens a regular file and reads it to its end, keeping the bytes in kept
+// when it is given; false with the reason when it is no regular file or a
+// read fails.
+bool ReadThrough(const fs::path& path, std::string* reason, std::string* kept) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return Refuse(reason, "not found");
@@ -33,12 +36,30 @@ bool ReadHostFile(const fs::path& path, std::string& bytes, std::string* reason)
   errno = 0;
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return Refuse(reason, std::strerror(errno));
-  bytes.clear();
+  if (kept != nullptr) {
+    kept->clear();
+    // Room for the size the file has now, made once: a catalog or a registry
+    // is megabytes, which growing piece by piece would copy over and over.
+    struct stat opened {};
+    if (::fstat(fileno(file.get()), &opened) == 0 && opened.st_size > 0) {
+      kept->reserve(static_cast<size_t>(opened.st_size));
+    }
+  }
   char buffer[65536];
   size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (kept != nullptr) kept->append(buffer, got);
+  }
   if (std::ferror(file.get())) return Refuse(reason, errno != 0 ? std::strerror(errno) : "read error");
   return true;
 }
+
+}  // namespace
+
+bool ReadHostFile(const fs::path& path, std::string& bytes, std::string* reason) {
+  return ReadThrough(path, reason, &bytes);
+}
+
+bool HostFileReadable(const fs::path& path, std::string* reason) { return ReadThrough(path, reason, nullptr); }
 
 }  // namespace quorvel::sim

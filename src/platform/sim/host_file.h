@@ -12,5 +12,8 @@ namespace quorvel::sim {
 // The bytes of a regular file. False, with the reason when asked for, when the
 // path names no regular file or reading it fails before its end.
 bool ReadHostFile(const std::filesystem::path& path, std::string& bytes, std::string* reason = nullptr);
+// The same checks and reading, keeping nothing: whether ReadHostFile would
+// succeed, and why not.
+bool HostFileReadable(const std::filesystem::path& path, std::string* reason = nullptr);
 
 }  // namespace quorvel::sim

@@ -51,6 +51,18 @@ size_t SimFileSystem::FolderReadings() const {
   return folderReadings_;
 }
 
+void SimFileSystem::RecordAppends(const fs::path& hostFile) {
+  std::lock_guard lock(recordMutex_);
+  recordedHost_ = hostFile.native();
+  recordedAppends_.clear();
+  recording_ = true;
+}
+
+std::vector<uint32_t> SimFileSystem::RecordedAppends() const {
+  std::lock_guard lock(recordMutex_);
+  return recordedAppends_;
+}
+
 void SimFileSystem::FolderListing::Add(const fs::path& entry) {
   const std::string name = entry.filename().string();
   exact.insert(name);
@@ -328,6 +340,10 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
     out = marked;
   }
   bool written = ::lseek(fd, 0, SEEK_END) >= 0;
+  if (written && recording_.load(std::memory_order_relaxed)) {
+    std::lock_guard lock(recordMutex_);
+    if (hostName == recordedHost_) recordedAppends_.push_back(static_cast<uint32_t>(out.size()));
+  }
   while (written && !out.empty()) {
     const ssize_t put = ::write(fd, out.data(), out.size());
     written = put > 0;
@@ -368,10 +384,17 @@ bool SimFileSystem::ReadAll(const std::wstring& path, std::string& out) {
 
 std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
   // One look at the file gives both figures; only a file that is not there
-  // (or not a file) needs the checks that name the error.
-  const auto host = HostPath(path);
+  // (or not a file) needs the checks that name the error. A cached catalog is
+  // looked at before every value read from it: a path resolved before is
+  // known by its host name, as in AppendMarked.
+  std::string hostName;
+  if (auto known = KnownHostName(path)) {
+    hostName = std::move(*known);
+  } else if (const auto host = HostPath(path)) {
+    hostName = host->native();
+  }
   struct stat st {};
-  if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (hostName.empty() || ::stat(hostName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     ExistingFile(path);
     return std::nullopt;
   }

@@ -3,6 +3,8 @@
 // are found without regard to letter case, as Windows does.
 #pragma once
 
+#include <cstdint>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/system_errors.h"
@@ -52,6 +55,13 @@ class SimFileSystem final : public Files {
   bool EnsureFile(const std::wstring& path);
   // How many times the names of a host folder were read (for tests).
   size_t FolderReadings() const;
+
+  // From now on, notes the byte length of every write that AppendMarked makes
+  // to the host file (the mark it puts in front counts with its write): the
+  // open-append-close writes of a log, the pieces of its lines included, for
+  // a measurement of those writes alone.
+  void RecordAppends(const std::filesystem::path& hostFile);
+  std::vector<uint32_t> RecordedAppends() const;
 
   bool Exists(const std::wstring& path) override;
   bool CreateEmpty(const std::wstring& path) override;
@@ -108,6 +118,11 @@ class SimFileSystem final : public Files {
   };
   mutable std::map<std::filesystem::path, FolderListing> listings_;  // by host folder
   mutable size_t folderReadings_ = 0;
+
+  std::atomic<bool> recording_{false};  // spares every write the lock while nothing is recorded
+  mutable std::mutex recordMutex_;
+  std::string recordedHost_;
+  std::vector<uint32_t> recordedAppends_;
 
   // Resolutions of paths whose every component exists, by the path as given
   // when it names its drive, else by its full path. This file system's own

@@ -11,7 +11,17 @@ namespace {
 constexpr uint32_t kErrorKeyDeleted = 1018;
 constexpr uint32_t kWriteRights = 0x0002 | 0x0004 | 0x00010000 | 0x00040000 | 0x00080000;  // set, create, delete, DAC, owner
 
-std::vector<std::wstring> SplitPath(const std::wstring& path) {
+std::wstring JoinPath(const std::vector<std::wstring>& parts) {
+  std::wstring out;
+  for (const auto& part : parts) out += (out.empty() ? L"" : L"\\") + part;
+  return out;
+}
+
+std::string TextBytes(const std::wstring& text) { return ToUtf16LE(text) + std::string(2, '\0'); }
+
+}  // namespace
+
+std::vector<std::wstring> SimRegistry::SplitRegistryPath(const std::wstring& path) {
   std::vector<std::wstring> parts;
   std::wstring current;
   for (wchar_t c : path) {
@@ -26,16 +36,6 @@ std::vector<std::wstring> SplitPath(const std::wstring& path) {
   return parts;
 }
 
-std::wstring JoinPath(const std::vector<std::wstring>& parts) {
-  std::wstring out;
-  for (const auto& part : parts) out += (out.empty() ? L"" : L"\\") + part;
-  return out;
-}
-
-std::string TextBytes(const std::wstring& text) { return ToUtf16LE(text) + std::string(2, '\0'); }
-
-}  // namespace
-
 SimRegistry::Node::~Node() {
   std::vector<std::unique_ptr<Node>> pending = std::move(children);
   while (!pending.empty()) {
@@ -49,14 +49,6 @@ SimRegistry::Node::~Node() {
 SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
   const auto found = childByUpperName.find(ToUpper(childName));
   return found == childByUpperName.end() ? nullptr : found->second;
-}
-
-SimRegistry::Node& SimRegistry::Node::AddChild(const std::wstring& childName) {
-  children.push_back(std::make_unique<Node>());
-  Node& child = *children.back();
-  child.name = childName;
-  childByUpperName[ToUpper(childName)] = &child;
-  return child;
 }
 
 void SimRegistry::Node::RemoveChild(const std::wstring& childName) {
@@ -108,7 +100,7 @@ const SimRegistry::Node& SimRegistry::RootNode(RegRoot root) const {
 }
 
 std::vector<std::wstring> SimRegistry::Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const {
-  std::vector<std::wstring> parts = SplitPath(subKey);
+  std::vector<std::wstring> parts = SplitRegistryPath(subKey);
   const bool wants64 = (access & kKeyWow64_64Key) != 0 && (access & kKeyWow64_32Key) == 0;
   const bool redirected = is64BitWindows && !wants64 && root == RegRoot::LocalMachine && !parts.empty() &&
                           EqualsNoCase(parts[0], L"SOFTWARE") &&
@@ -130,12 +122,20 @@ SimRegistry::Node* SimRegistry::Find(RegRoot root, const std::vector<std::wstrin
   return const_cast<Node*>(node);
 }
 
+SimRegistry::Node& SimRegistry::MakeChild(Node& parent, std::wstring_view name) {
+  // One upper-cased copy of the name serves the lookup and the index.
+  std::wstring upper = ToUpper(name);
+  const auto found = parent.childByUpperName.find(upper);
+  if (found != parent.childByUpperName.end()) return *found->second;
+  Node& child = *parent.children.emplace_back(std::make_unique<Node>());
+  child.name = name;
+  parent.childByUpperName.emplace(std::move(upper), &child);
+  return child;
+}
+
 SimRegistry::Node& SimRegistry::Make(RegRoot root, const std::vector<std::wstring>& path) {
   Node* node = &RootNode(root);
-  for (const auto& part : path) {
-    Node* child = node->Child(part);
-    node = child != nullptr ? child : &node->AddChild(part);
-  }
+  for (const auto& part : path) node = &MakeChild(*node, part);
   return *node;
 }
 
@@ -232,7 +232,7 @@ uint32_t SimRegistry::EnumSubKey(RegHandle key, uint32_t index, size_t maxChars,
 void SimRegistry::SetRaw(RegRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
                          std::string data) {
   std::lock_guard lock(mutex_);
-  StoreValue(Make(root, SplitPath(path)), name, Value{type, std::move(data)});
+  StoreValue(Make(root, SplitRegistryPath(path)), name, Value{type, std::move(data)});
 }
 
 void SimRegistry::SetString(RegRoot root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
@@ -247,12 +247,12 @@ void SimRegistry::SetDword(RegRoot root, const std::wstring& path, const std::ws
 
 void SimRegistry::CreatePath(RegRoot root, const std::wstring& path) {
   std::lock_guard lock(mutex_);
-  Make(root, SplitPath(path));
+  Make(root, SplitRegistryPath(path));
 }
 
 bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
   std::lock_guard lock(mutex_);
-  auto parts = SplitPath(path);
+  auto parts = SplitRegistryPath(path);
   if (parts.empty() || Find(root, parts) == nullptr) return false;
   const std::wstring leaf = parts.back();
   parts.pop_back();
@@ -262,14 +262,14 @@ bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
 
 bool SimRegistry::RemoveValue(RegRoot root, const std::wstring& path, const std::wstring& name) {
   std::lock_guard lock(mutex_);
-  Node* node = Find(root, SplitPath(path));
+  Node* node = Find(root, SplitRegistryPath(path));
   return node != nullptr && EraseValue(*node, name);
 }
 
 std::vector<std::wstring> SimRegistry::ValueNames(RegRoot root, const std::wstring& path) const {
   std::lock_guard lock(mutex_);
   std::vector<std::wstring> names;
-  if (const Node* node = Find(root, SplitPath(path))) {
+  if (const Node* node = Find(root, SplitRegistryPath(path))) {
     for (const auto& value : node->values) names.push_back(value.first);
   }
   return names;
@@ -277,13 +277,13 @@ std::vector<std::wstring> SimRegistry::ValueNames(RegRoot root, const std::wstri
 
 bool SimRegistry::KeyExists(RegRoot root, const std::wstring& path) const {
   std::lock_guard lock(mutex_);
-  return Find(root, SplitPath(path)) != nullptr;
+  return Find(root, SplitRegistryPath(path)) != nullptr;
 }
 
 std::optional<SimRegistry::Value> SimRegistry::GetValue(RegRoot root, const std::wstring& path,
                                                         const std::wstring& name) const {
   std::lock_guard lock(mutex_);
-  Node* node = Find(root, SplitPath(path));
+  Node* node = Find(root, SplitRegistryPath(path));
   if (node == nullptr) return std::nullopt;
   const Value* value = node->FindValue(name);
   if (value == nullptr) return std::nullopt;
@@ -301,7 +301,7 @@ std::optional<std::wstring> SimRegistry::GetString(RegRoot root, const std::wstr
 
 void SimRegistry::SetReadOnly(RegRoot root, const std::wstring& path, bool readOnly) {
   std::lock_guard lock(mutex_);
-  Make(root, SplitPath(path)).readOnly = readOnly;
+  Make(root, SplitRegistryPath(path)).readOnly = readOnly;
 }
 
 }  // namespace quorvel::sim

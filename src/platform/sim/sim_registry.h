@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -82,7 +83,6 @@ class SimRegistry final : public Registry {
     std::unordered_map<std::wstring, Node*> childByUpperName;
     std::unordered_map<std::wstring, size_t> valueIndexByUpperName;
     Node* Child(const std::wstring& childName) const;
-    Node& AddChild(const std::wstring& childName);
     void RemoveChild(const std::wstring& childName);
     Value* FindValue(const std::wstring& valueName);
   };
@@ -92,11 +92,14 @@ class SimRegistry final : public Registry {
     bool writable;
   };
 
+  // The components of a physical path, without empty ones.
+  static std::vector<std::wstring> SplitRegistryPath(const std::wstring& path);
   Node& RootNode(RegRoot root);
   const Node& RootNode(RegRoot root) const;
   std::vector<std::wstring> Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const;
   Node* Find(RegRoot root, const std::vector<std::wstring>& path) const;
   Node& Make(RegRoot root, const std::vector<std::wstring>& path);
+  static Node& MakeChild(Node& parent, std::wstring_view name);  // the child, made when missing
   Node* FindOpen(RegHandle key);
   uint32_t WritableOpenNode(RegHandle key, Node*& node);
   static void StoreValue(Node& node, const std::wstring& name, Value value);
