@@ -63,6 +63,17 @@ TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
   }
 }
 
+// Each piece ends where "%ls" stops reading it, at its first NUL.
+TEST(WideText, JoinTextIsWhatPercentLsPiecesWrite) {
+  const std::wstring withNul(L"ab\0cd", 5);
+  const std::wstring cases[][3] = {
+      {L"", L"", L""}, {L"Item: ", L"x", L" end"}, {withNul, L" - ", withNul}, {std::wstring(L"\0z", 2), L"", L"q"},
+      {std::wstring(600, L'w'), L"\u00e9\u4e2d", L"\r\n"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinText({c[0], c[1], c[2]}), FormatW(L"%ls%ls%ls", c[0].c_str(), c[1].c_str(), c[2].c_str()));
+  }
+}
+
 TEST(WideText, Windows1252MapsItsOwnUpperHalf) {
   EXPECT_EQ(DecodeWindows1252("\x80\x9f\xe9"), L"\u20ac\u0178\u00e9");
 }

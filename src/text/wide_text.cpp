@@ -96,6 +96,16 @@ int ParseDecimalInt(std::wstring_view text) {
   return static_cast<int>(value);
 }
 
+std::wstring JoinText(std::initializer_list<std::wstring_view> pieces) {
+  const auto untilNul = [](std::wstring_view piece) { return piece.substr(0, piece.find(L'\0')); };
+  size_t size = 0;
+  for (const std::wstring_view piece : pieces) size += untilNul(piece).size();
+  std::wstring text;
+  text.reserve(size);
+  for (const std::wstring_view piece : pieces) text += untilNul(piece);
+  return text;
+}
+
 namespace {
 
 void AppendUnit(std::string& out, uint32_t unit) {
