@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/platform.h"
@@ -184,28 +185,33 @@ struct Line {
   bool holdsNul = true;
 };
 
-// A line ends at CR, LF or any run of them. A line read as an entry is read
-// in one pass, "=" and NUL looked for on the way: a short section is read
-// again at each lookup.
+// Where the first c in [begin, end) stands, else end. A narrow text (nearly
+// every catalog) is searched with memchr, many units at a time: the lines of
+// a catalog are read twice in the parse and a short section's again at each
+// lookup, and a search a unit at a time was the most of that.
+template <typename Char>
+size_t FindUnit(const Char* all, size_t begin, size_t end, Char c) {
+  if constexpr (sizeof(Char) == 1) {
+    const void* found = std::memchr(all + begin, c, end - begin);
+    return found == nullptr ? end : static_cast<size_t>(static_cast<const Char*>(found) - all);
+  } else {
+    return static_cast<size_t>(std::find(all + begin, all + end, c) - all);
+  }
+}
+
+// A line ends at CR, LF or any run of them. A line read as an entry (kEntry)
+// also has its first "=" and any NUL looked for.
 template <bool kEntry, typename Char>
 Line LineAt(const Char* all, size_t size, size_t pos) {
-  size_t end = pos;
-  size_t equals = SIZE_MAX;
-  bool holdsNul = !kEntry;
-  for (; end < size; ++end) {
-    const Char c = all[end];
-    if (c == Char('\r') || c == Char('\n')) break;
-    if constexpr (kEntry) {
-      if (c == Char('=') && equals == SIZE_MAX) equals = end;
-      holdsNul = holdsNul || c == Char(0);
-    }
-  }
+  const size_t end = FindUnit(all, pos, FindUnit(all, pos, size, Char('\n')), Char('\r'));
+  const size_t equals = kEntry ? FindUnit(all, pos, end, Char('=')) : end;
+  const bool holdsNul = !kEntry || FindUnit(all, pos, end, Char(0)) < end;
   Line line{pos, end, end, 0, holdsNul};
   while (line.begin < line.last && IsBlankUnit(all[line.begin])) ++line.begin;
   while (line.last > line.begin && IsBlankUnit(all[line.last - 1])) --line.last;
   while (line.next < size && (all[line.next] == Char('\r') || all[line.next] == Char('\n'))) ++line.next;
   // An "=" is no blank: the first one lies inside the trimmed line.
-  line.equals = equals == SIZE_MAX ? line.last : equals;
+  line.equals = equals == end ? line.last : equals;
   return line;
 }
 
