@@ -57,6 +57,22 @@ TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
   }
 }
 
+// A unit beyond U+10FFFF (only a 32-bit wchar_t holds one) is no character:
+// it gives its low 16 bits wherever it stands, and the pairs after it stay whole.
+TEST(WideText, Utf16OfLongTextsGivesUnitsBeyondUnicodeTheirLowBits) {
+  if constexpr (sizeof(wchar_t) == 4) {
+    for (const size_t at : {size_t{0}, size_t{17}, size_t{40}}) {
+      std::wstring text(48, L'x');
+      text[at] = static_cast<wchar_t>(0x123456);
+      text += L"\U0001F600";
+      std::string expected;
+      for (size_t i = 0; i < 48; ++i) expected += i == at ? std::string("\x56\x34", 2) : std::string("x\0", 2);
+      expected += std::string("\x3D\xD8\x00\xDE", 4);
+      EXPECT_EQ(ToUtf16LE(text), expected) << "unit at " << at;
+    }
+  }
+}
+
 TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
   for (const long long value : {0LL, 7LL, 10LL, 2147483647LL, -1LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
     EXPECT_EQ(DecimalText(value), FormatW(L"%lld", value)) << value;

@@ -121,15 +121,15 @@ std::string ToUtf16LE(std::wstring_view text) {
   std::string out(text.size() * 2, '\0');
   char* const bytes = out.data();
   // Block by block, each looked at whole before it is written, so that the
-  // compiler can do both loops many characters at a time.
+  // compiler can do both loops many characters at a time. The look or-s the
+  // block's characters together: below U+10000 only when each of them is; a
+  // block with any other character is left to the loops after this one.
   constexpr size_t kBlock = 16;
   size_t i = 0;
   for (; i + kBlock <= text.size(); i += kBlock) {
-    bool outsideBasicPlane = false;
-    for (size_t k = 0; k < kBlock; ++k) {
-      outsideBasicPlane |= static_cast<uint32_t>(text[i + k]) - 0x10000u <= 0xFFFFFu;
-    }
-    if (outsideBasicPlane) break;
+    uint32_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= static_cast<uint32_t>(text[i + k]);
+    if (bits >= 0x10000) break;
     for (size_t k = 0; k < kBlock; ++k) {
       const auto u = static_cast<uint32_t>(text[i + k]);
       bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);
