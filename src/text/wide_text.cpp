@@ -120,10 +120,10 @@ std::string ToUtf16LE(std::wstring_view text) {
   // written straight into a string of its final size.
   std::string out(text.size() * 2, '\0');
   char* const bytes = out.data();
-  // Block by block, each looked at whole before it is written, so that the
-  // compiler can do both loops many characters at a time. The look or-s the
-  // block's characters together: below U+10000 only when each of them is; a
-  // block with any other character is left to the loops after this one.
+  // Block by block, each looked at whole before it is written: the look or-s
+  // the block's characters together, one operation a character (the or is
+  // below U+10000 only when each of them is), and a block with any other
+  // character is left to the loops after this one.
   constexpr size_t kBlock = 16;
   size_t i = 0;
   for (; i + kBlock <= text.size(); i += kBlock) {
