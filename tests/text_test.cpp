@@ -57,9 +57,36 @@ TEST(WideText, Utf16OfLongTextsHasEachPairWhereItsCharacterIs) {
   }
 }
 
+// A unit beyond U+10FFFF (only a 32-bit wchar_t holds one) is no character:
+// it gives its low 16 bits wherever it stands, and the pairs after it stay whole.
+TEST(WideText, Utf16OfLongTextsGivesUnitsBeyondUnicodeTheirLowBits) {
+  if constexpr (sizeof(wchar_t) == 4) {
+    for (const size_t at : {size_t{0}, size_t{17}, size_t{40}}) {
+      std::wstring text(48, L'x');
+      text[at] = static_cast<wchar_t>(0x123456);
+      text += L"\U0001F600";
+      std::string expected;
+      for (size_t i = 0; i < 48; ++i) expected += i == at ? std::string("\x56\x34", 2) : std::string("x\0", 2);
+      expected += std::string("\x3D\xD8\x00\xDE", 4);
+      EXPECT_EQ(ToUtf16LE(text), expected) << "unit at " << at;
+    }
+  }
+}
+
 TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
   for (const long long value : {0LL, 7LL, 10LL, 2147483647LL, -1LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
     EXPECT_EQ(DecimalText(value), FormatW(L"%lld", value)) << value;
+  }
+}
+
+// Each piece ends where "%ls" stops reading it, at its first NUL.
+TEST(WideText, JoinTextIsWhatPercentLsPiecesWrite) {
+  const std::wstring withNul(L"ab\0cd", 5);
+  const std::wstring cases[][3] = {
+      {L"", L"", L""}, {L"Item: ", L"x", L" end"}, {withNul, L" - ", withNul}, {std::wstring(L"\0z", 2), L"", L"q"},
+      {std::wstring(600, L'w'), L"\u00e9\u4e2d", L"\r\n"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinText({c[0], c[1], c[2]}), FormatW(L"%ls%ls%ls", c[0].c_str(), c[1].c_str(), c[2].c_str()));
   }
 }
 

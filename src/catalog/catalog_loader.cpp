@@ -165,8 +165,9 @@ void ReadLanguageIds(const std::wstring& text, CItem& item) {
 void ReadVisibilityRule(const SectionReader& s, const wchar_t* listKey, CItem& item,
                         ItemNumberList CItemRules::*list, PackedText CItemRules::*rule) {
   const std::wstring listText = s.Text(listKey);
-  const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");
+  // Few items have a list: the rule is looked up only for those.
   if (listText.empty()) return;
+  const std::wstring ruleText = s.Text(std::wstring(listKey) + L"_Checkrule");
   CItemRules& rules = item.RulesToSet();
   rules.*list = ParseItemReferences(listText);
   rules.*rule = ruleText.empty() ? std::wstring(L"OR") : ruleText;

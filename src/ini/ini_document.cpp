@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/platform.h"
@@ -97,10 +98,14 @@ bool IsBlankUnit(Char c) {
 uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 uint32_t Held(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
 
-// The units a character needs: 1 below U+0100, 2 below U+10000, else 4.
-int WidthOf(wchar_t c) {
-  const auto u = static_cast<uint32_t>(c);
-  return u < 0x100 ? 1 : u < 0x10000 ? 2 : 4;
+// The units every character of the text fits: 1 when all are below U+0100,
+// 2 when all are below U+10000, else 4. The characters' bits are or-ed
+// together, which the compiler does many characters at a time: a catalog's
+// text passes here whole.
+int WidthOf(std::wstring_view text) {
+  uint32_t bits = 0;
+  for (const wchar_t c : text) bits |= static_cast<uint32_t>(c);
+  return bits < 0x100 ? 1 : bits < 0x10000 ? 2 : 4;
 }
 
 }  // namespace
@@ -142,18 +147,21 @@ void IniDocument::Widen(int width) {
 }
 
 void IniDocument::Append(std::wstring_view text) {
-  int needed = 1;
-  for (const wchar_t c : text) needed = std::max(needed, WidthOf(c));
-  Widen(needed);
+  Widen(WidthOf(text));
   // Sized once and filled in place: a catalog's pieces are tens of kilobytes.
+  // Through a pointer of its own, which a unit written cannot change (a write
+  // through the string's operator[] might, for all the compiler knows), so
+  // that the copy goes many units at a time.
   if (width_ == 1) {
     const size_t at = narrow_.size();
     narrow_.resize(at + text.size());
-    for (size_t i = 0; i < text.size(); ++i) narrow_[at + i] = static_cast<char>(static_cast<uint8_t>(text[i]));
+    char* const out = narrow_.data() + at;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
   } else if (width_ == 2) {
     const size_t at = middle_.size();
     middle_.resize(at + text.size());
-    for (size_t i = 0; i < text.size(); ++i) middle_[at + i] = static_cast<char16_t>(text[i]);
+    char16_t* const out = middle_.data() + at;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char16_t>(text[i]);
   } else {
     wide_.append(text);
   }
@@ -161,8 +169,7 @@ void IniDocument::Append(std::wstring_view text) {
 
 IniDocument IniDocument::Parse(std::wstring_view text) {
   IniDocument doc;
-  int needed = 1;
-  for (const wchar_t c : text) needed = std::max(needed, WidthOf(c));
+  const int needed = WidthOf(text);
   doc.Widen(needed);
   if (needed == 1) doc.narrow_.reserve(text.size());
   if (needed == 2) doc.middle_.reserve(text.size());
@@ -184,28 +191,33 @@ struct Line {
   bool holdsNul = true;
 };
 
-// A line ends at CR, LF or any run of them. A line read as an entry is read
-// in one pass, "=" and NUL looked for on the way: a short section is read
-// again at each lookup.
+// Where the first c in [begin, end) stands, else end. A narrow text (nearly
+// every catalog) is searched with memchr, many units at a time: the lines of
+// a catalog are read twice in the parse and a short section's again at each
+// lookup, and a search a unit at a time was the most of that.
+template <typename Char>
+size_t FindUnit(const Char* all, size_t begin, size_t end, Char c) {
+  if constexpr (sizeof(Char) == 1) {
+    const void* found = std::memchr(all + begin, c, end - begin);
+    return found == nullptr ? end : static_cast<size_t>(static_cast<const Char*>(found) - all);
+  } else {
+    return static_cast<size_t>(std::find(all + begin, all + end, c) - all);
+  }
+}
+
+// A line ends at CR, LF or any run of them. A line read as an entry (kEntry)
+// also has its first "=" and any NUL looked for.
 template <bool kEntry, typename Char>
 Line LineAt(const Char* all, size_t size, size_t pos) {
-  size_t end = pos;
-  size_t equals = SIZE_MAX;
-  bool holdsNul = !kEntry;
-  for (; end < size; ++end) {
-    const Char c = all[end];
-    if (c == Char('\r') || c == Char('\n')) break;
-    if constexpr (kEntry) {
-      if (c == Char('=') && equals == SIZE_MAX) equals = end;
-      holdsNul = holdsNul || c == Char(0);
-    }
-  }
+  const size_t end = FindUnit(all, pos, FindUnit(all, pos, size, Char('\n')), Char('\r'));
+  const size_t equals = kEntry ? FindUnit(all, pos, end, Char('=')) : end;
+  const bool holdsNul = !kEntry || FindUnit(all, pos, end, Char(0)) < end;
   Line line{pos, end, end, 0, holdsNul};
   while (line.begin < line.last && IsBlankUnit(all[line.begin])) ++line.begin;
   while (line.last > line.begin && IsBlankUnit(all[line.last - 1])) --line.last;
   while (line.next < size && (all[line.next] == Char('\r') || all[line.next] == Char('\n'))) ++line.next;
   // An "=" is no blank: the first one lies inside the trimmed line.
-  line.equals = equals == SIZE_MAX ? line.last : equals;
+  line.equals = equals == end ? line.last : equals;
   return line;
 }
 

@@ -1,6 +1,8 @@
 #include "ini/profile.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ini/ini_cache.h"
 
@@ -17,12 +19,17 @@ std::wstring_view TrimDefault(std::wstring_view text) {
   return text.substr(0, end);
 }
 
-// What the buffer receives for the raw value found (nothing: the key is missing).
-std::wstring ProfileValueOf(const std::optional<std::wstring>& raw, std::wstring_view defaultValue,
-                            size_t bufferChars) {
+// What the buffer receives for the raw value found (nothing: the key is
+// missing). The value found is cut in place: every catalog value passes here.
+std::wstring ProfileValueOf(std::optional<std::wstring> raw, std::wstring_view defaultValue, size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
-  std::wstring_view value = raw ? *raw : TrimDefault(defaultValue);
-  value = value.substr(0, value.find(L'\0'));
+  std::wstring value;
+  if (raw) {
+    value.swap(*raw);
+  } else {
+    value = TrimDefault(defaultValue);
+  }
+  value.resize(std::min(value.find(L'\0'), value.size()));
 
   // A value (or default) that starts and ends with the same quote loses the
   // pair. The system copies the text after the opening quote into the buffer
@@ -30,10 +37,11 @@ std::wstring ProfileValueOf(const std::optional<std::wstring>& raw, std::wstring
   // as long as that text, which is the closing quote only when everything fit:
   // a value whose inner text exactly fills the buffer loses its last character.
   const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
-  if (quoted) value.remove_prefix(1);
-  std::wstring copy(value.substr(0, bufferChars - 1));
-  if (quoted && bufferChars >= value.size() && !copy.empty()) copy.pop_back();
-  return copy;
+  if (quoted) value.erase(0, 1);
+  const size_t copied = value.size();  // the text after the opening quote
+  if (value.size() > bufferChars - 1) value.resize(bufferChars - 1);
+  if (quoted && bufferChars >= copied && !value.empty()) value.pop_back();
+  return value;
 }
 
 }  // namespace

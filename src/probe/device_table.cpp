@@ -22,8 +22,8 @@ void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking, const DeviceTable
   for (CHW_ID* hwid = item.GetHWIDList(); hwid != nullptr; hwid = hwid->m_pNext.get()) {
     hwid->m_bIsExist = devices.FirstMatch(hwid->m_sHWID) != nullptr;
     if (honourIgnoreHWChecking && item.GetIsIgnoreHWChecking()) hwid->m_bIsExist = true;
-    LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] HWID: %ls, Exist: %d\r\n", hwid->m_sHWID.str().c_str(),
-                          hwid->m_bIsExist ? 1 : 0));
+    LogLineToMain(JoinText({L"[VerifyAllDevicesExistStatus] HWID: ", hwid->m_sHWID.str(),
+                            hwid->m_bIsExist ? L", Exist: 1\r\n" : L", Exist: 0\r\n"}));
   }
 }
 
@@ -70,14 +70,14 @@ void VerifyAllDevicesExistStatus(MainWindowState& window) {
     switch (item->GetType()) {
       case kTypeDriver:
         AppendLogText(L"\r\n");
-        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (DRIVER)\r\n", item->m_sTitle.str().c_str()));
+        LogLineToMain(JoinText({L"[VerifyAllDevicesExistStatus] Item Name : ", item->m_sTitle.str(), L" (DRIVER)\r\n"}));
         MarkHardwareIDs(*item, true, devices);
         break;
       case kTypeRecommendedApplication:
       case kTypeOptionalApplication:
       case kTypeHotfix:
         AppendLogText(L"\r\n");
-        LogLineToMain(FormatW(L"[VerifyAllDevicesExistStatus] Item Name : %ls (AP Kind)\r\n", item->m_sTitle.str().c_str()));
+        LogLineToMain(JoinText({L"[VerifyAllDevicesExistStatus] Item Name : ", item->m_sTitle.str(), L" (AP Kind)\r\n"}));
         if (item->GetHWIDQuantity() > 0) {
           MarkHardwareIDs(*item, false, devices);
         } else {

@@ -102,8 +102,8 @@ int VerifyDriverEntry(CItem& item, MainWindowState& window, const std::wstring& 
                       const std::wstring& hwid, const DeviceTableIndex& devices) {
   item.SetIsInstalledOnMachine(false);
   AppendLogText(L"\r\n");
-  LogEvent(kDriverSource, FormatW(L"[VerifyItemVersionStatusForDriver] sIniHW_ID: %ls, sIniVersion: %ls, sIniDate: %ls",
-                                  hwid.c_str(), version.c_str(), date.c_str()));
+  LogEvent(kDriverSource, JoinText({L"[VerifyItemVersionStatusForDriver] sIniHW_ID: ", hwid, L", sIniVersion: ", version,
+                                    L", sIniDate: ", date}));
 
   const DeviceEntry* device = devices.FirstMatch(hwid);
   if (device == nullptr) {

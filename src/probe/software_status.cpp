@@ -358,8 +358,8 @@ void VerifyItemVersionStatusForOthers(CItem& item, MainWindowState& window, cons
                                       const std::wstring& version, const std::wstring& date) {
   const StatusLog log(window);
   AppendLogText(L"\r\n");
-  log.Line(FormatW(L"[VerifyItemVersionStatusForOthers] sIniVersion_Path: %ls, sIniVersion: %ls, sIniDate: %ls\r\n",
-                   versionPath.c_str(), version.c_str(), date.c_str()));
+  log.Line(JoinText({L"[VerifyItemVersionStatusForOthers] sIniVersion_Path: ", versionPath, L", sIniVersion: ", version,
+                     L", sIniDate: ", date, L"\r\n"}));
 
   if (item.m_nType == kTypeHotfix) {
     const bool present = HotfixPresent(log, versionPath);

@@ -96,6 +96,16 @@ int ParseDecimalInt(std::wstring_view text) {
   return static_cast<int>(value);
 }
 
+std::wstring JoinText(std::initializer_list<std::wstring_view> pieces) {
+  const auto untilNul = [](std::wstring_view piece) { return piece.substr(0, piece.find(L'\0')); };
+  size_t size = 0;
+  for (const std::wstring_view piece : pieces) size += untilNul(piece).size();
+  std::wstring text;
+  text.reserve(size);
+  for (const std::wstring_view piece : pieces) text += untilNul(piece);
+  return text;
+}
+
 namespace {
 
 void AppendUnit(std::string& out, uint32_t unit) {
@@ -110,16 +120,16 @@ std::string ToUtf16LE(std::wstring_view text) {
   // written straight into a string of its final size.
   std::string out(text.size() * 2, '\0');
   char* const bytes = out.data();
-  // Block by block, each looked at whole before it is written, so that the
-  // compiler can do both loops many characters at a time.
+  // Block by block, each looked at whole before it is written: the look or-s
+  // the block's characters together, one operation a character (the or is
+  // below U+10000 only when each of them is), and a block with any other
+  // character is left to the loops after this one.
   constexpr size_t kBlock = 16;
   size_t i = 0;
   for (; i + kBlock <= text.size(); i += kBlock) {
-    bool outsideBasicPlane = false;
-    for (size_t k = 0; k < kBlock; ++k) {
-      outsideBasicPlane |= static_cast<uint32_t>(text[i + k]) - 0x10000u <= 0xFFFFFu;
-    }
-    if (outsideBasicPlane) break;
+    uint32_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= static_cast<uint32_t>(text[i + k]);
+    if (bits >= 0x10000) break;
     for (size_t k = 0; k < kBlock; ++k) {
       const auto u = static_cast<uint32_t>(text[i + k]);
       bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);

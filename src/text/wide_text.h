@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ int ParseDecimalInt(std::wstring_view text);
 // The number in decimal, as "%lld" writes it; without formatting, since
 // catalog keys and section names carry one each (std::to_wstring formats).
 std::wstring DecimalText(long long value);
+
+// The pieces one after another, each up to the first NUL it holds: what a
+// format of "%ls" pieces writes, without formatting, for the log lines the
+// program writes for every item.
+std::wstring JoinText(std::initializer_list<std::wstring_view> pieces);
 
 // UTF-16LE code units as bytes (wchar_t is 32 bits on Linux, 16 on Windows).
 std::string ToUtf16LE(std::wstring_view text);

@@ -118,17 +118,17 @@ std::optional<fs::path> SimFileSystem::KnownResolution(const std::wstring& key) 
   return found->second;
 }
 
-std::optional<std::string> SimFileSystem::KnownHostName(const std::wstring& key) const {
+std::shared_ptr<const std::string> SimFileSystem::KnownHostName(const std::wstring& key) const {
   std::lock_guard lock(resolvedMutex_);
   const auto found = resolvedNames_.find(key);
-  if (found == resolvedNames_.end()) return std::nullopt;
+  if (found == resolvedNames_.end()) return nullptr;
   return found->second;
 }
 
 void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host) const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.insert_or_assign(key, host);
-  resolvedNames_.insert_or_assign(key, host.native());
+  resolvedNames_.insert_or_assign(key, std::make_shared<const std::string>(host.native()));
 }
 
 void SimFileSystem::ForgetResolutions() const {
@@ -313,12 +313,12 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
   // the checks of the base version, which set the error Windows would.
   // A path that names its drive and was resolved before is known by that
   // name (see HostPath); any other is resolved now.
-  std::string hostName;
-  if (auto known = KnownHostName(path)) {
-    hostName = std::move(*known);
-  } else if (const auto host = HostPath(path)) {
-    hostName = host->native();
+  const std::shared_ptr<const std::string> known = KnownHostName(path);
+  std::string resolvedNow;
+  if (!known) {
+    if (const auto host = HostPath(path)) resolvedNow = host->native();
   }
+  const std::string& hostName = known ? *known : resolvedNow;
   const int fd = hostName.empty() ? -1 : ::open(hostName.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Files::AppendMarked(path, mark, bytes, unmarked);
   std::string head(mark.size(), '\0');
@@ -387,12 +387,12 @@ std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
   // (or not a file) needs the checks that name the error. A cached catalog is
   // looked at before every value read from it: a path resolved before is
   // known by its host name, as in AppendMarked.
-  std::string hostName;
-  if (auto known = KnownHostName(path)) {
-    hostName = std::move(*known);
-  } else if (const auto host = HostPath(path)) {
-    hostName = host->native();
+  const std::shared_ptr<const std::string> known = KnownHostName(path);
+  std::string resolvedNow;
+  if (!known) {
+    if (const auto host = HostPath(path)) resolvedNow = host->native();
   }
+  const std::string& hostName = known ? *known : resolvedNow;
   struct stat st {};
   if (hostName.empty() || ::stat(hostName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     ExistingFile(path);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -98,8 +99,9 @@ class SimFileSystem final : public Files {
   // before; nothing when it was not resolved yet or a component was missing.
   std::optional<std::filesystem::path> KnownResolution(const std::wstring& key) const;
   // The same as a host file name: a log line's write needs only that, and a
-  // path's copy costs one allocation per component.
-  std::optional<std::string> KnownHostName(const std::wstring& key) const;
+  // path's copy costs one allocation per component. The name is shared, not
+  // copied: every write to a log looks it up.
+  std::shared_ptr<const std::string> KnownHostName(const std::wstring& key) const;
   void KeepResolution(const std::wstring& key, const std::filesystem::path& host) const;
   void ForgetResolutions() const;
 
@@ -131,7 +133,7 @@ class SimFileSystem final : public Files {
   // resolution of existing components; a removal forgets them all.
   mutable std::mutex resolvedMutex_;
   mutable std::unordered_map<std::wstring, std::filesystem::path> resolved_;
-  mutable std::unordered_map<std::wstring, std::string> resolvedNames_;  // the same, as host names
+  mutable std::unordered_map<std::wstring, std::shared_ptr<const std::string>> resolvedNames_;  // the same, as host names
 };
 
 }  // namespace quorvel::sim
