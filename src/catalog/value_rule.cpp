@@ -38,11 +38,9 @@ std::wstring ApplyCatalogValueRule(std::wstring value) {
   // Spaces and line breaks are white space too, so the rule's trim of them
   // and then of white space is one trim of white space; done in place, as
   // every value of the catalog passes here.
-  size_t end = value.size();
-  while (end > 0 && IsWideSpace(value[end - 1])) --end;
-  value.resize(end);
-  size_t begin = 0;
-  while (begin < end && IsWideSpace(value[begin])) ++begin;
+  const std::wstring_view kept = TrimWhiteView(value);
+  const size_t begin = static_cast<size_t>(kept.data() - value.data());
+  value.resize(begin + kept.size());
   value.erase(0, begin);
   return value;
 }

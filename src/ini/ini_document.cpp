@@ -449,6 +449,7 @@ std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key)
     return doc.Wide(entry->value);
   });
 }
+
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {
   std::vector<std::wstring> names;
   // Unlike a lookup of one value, the listing takes the name as given: a

@@ -1,4 +1,3 @@
-#include <string_view>
 #include <vector>
 
 #include "catalog/software_catalog.h"
@@ -53,19 +52,10 @@ std::vector<CItem*> Candidates(const MainWindowState& window, const std::wstring
 // Put together as "%ls" would write it (the title up to a NUL it may hold),
 // without formatting: every listed item has one.
 std::wstring StatusText(const CItem& item) {
-  const std::wstring title = item.m_sTitle.str();
-  std::wstring text = L"Item Name : ";
-  text += std::wstring_view(title.c_str());
-  text += L", Device Exist status : ";
-  text += TrueFalse(item.m_bIsDeviceExist);
-  text += L", Appropriate OS_Version status : ";
-  text += TrueFalse(item.m_bIsOSVersionAppropriate);
-  text += L", Appropriate Language_ID status : ";
-  text += TrueFalse(item.m_bIsLanguageIDAppropriate);
-  text += L", Ini Newer Version status : ";
-  text += TrueFalse(item.m_bIsIniNewer);
-  text += L", ";
-  return text;
+  return JoinText({L"Item Name : ", item.m_sTitle.str(), L", Device Exist status : ", TrueFalse(item.m_bIsDeviceExist),
+                   L", Appropriate OS_Version status : ", TrueFalse(item.m_bIsOSVersionAppropriate),
+                   L", Appropriate Language_ID status : ", TrueFalse(item.m_bIsLanguageIDAppropriate),
+                   L", Ini Newer Version status : ", TrueFalse(item.m_bIsIniNewer), L", "});
 }
 
 bool InWaitingList(const std::vector<std::wstring>& waiting, int itemNo) {

@@ -54,12 +54,14 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::wstring TrimWhite(std::wstring_view text) {
+std::wstring TrimWhite(std::wstring_view text) { return std::wstring(TrimWhiteView(text)); }
+
+std::wstring_view TrimWhiteView(std::wstring_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsWideSpace(text[begin])) ++begin;
   while (end > begin && IsWideSpace(text[end - 1])) --end;
-  return std::wstring(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
 std::wstring DecimalText(long long value) {

@@ -19,8 +19,10 @@ std::wstring ToUpper(std::wstring_view text);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 bool StartsWith(std::wstring_view text, std::wstring_view prefix);
 
-// Removes IsWideSpace characters from both ends.
+// Removes IsWideSpace characters from both ends; the view is the same text
+// without a copy.
 std::wstring TrimWhite(std::wstring_view text);
+std::wstring_view TrimWhiteView(std::wstring_view text);
 
 // Decimal conversion as _wtoi does it: leading white space, an optional sign,
 // then digits up to the first non-digit; no digits give 0. Out-of-range values

@@ -125,6 +125,12 @@ std::shared_ptr<const std::string> SimFileSystem::KnownHostName(const std::wstri
   return found->second;
 }
 
+std::shared_ptr<const std::string> SimFileSystem::HostNameOf(const std::wstring& path) const {
+  if (auto known = KnownHostName(path)) return known;
+  const auto host = HostPath(path);
+  return std::make_shared<const std::string>(host ? host->native() : std::string());
+}
+
 void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host) const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.insert_or_assign(key, host);
@@ -313,12 +319,8 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
   // the checks of the base version, which set the error Windows would.
   // A path that names its drive and was resolved before is known by that
   // name (see HostPath); any other is resolved now.
-  const std::shared_ptr<const std::string> known = KnownHostName(path);
-  std::string resolvedNow;
-  if (!known) {
-    if (const auto host = HostPath(path)) resolvedNow = host->native();
-  }
-  const std::string& hostName = known ? *known : resolvedNow;
+  const std::shared_ptr<const std::string> host = HostNameOf(path);
+  const std::string& hostName = *host;
   const int fd = hostName.empty() ? -1 : ::open(hostName.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Files::AppendMarked(path, mark, bytes, unmarked);
   std::string head(mark.size(), '\0');
@@ -387,12 +389,8 @@ std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
   // (or not a file) needs the checks that name the error. A cached catalog is
   // looked at before every value read from it: a path resolved before is
   // known by its host name, as in AppendMarked.
-  const std::shared_ptr<const std::string> known = KnownHostName(path);
-  std::string resolvedNow;
-  if (!known) {
-    if (const auto host = HostPath(path)) resolvedNow = host->native();
-  }
-  const std::string& hostName = known ? *known : resolvedNow;
+  const std::shared_ptr<const std::string> host = HostNameOf(path);
+  const std::string& hostName = *host;
   struct stat st {};
   if (hostName.empty() || ::stat(hostName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     ExistingFile(path);

@@ -3,8 +3,8 @@
 // are found without regard to letter case, as Windows does.
 #pragma once
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -102,6 +102,9 @@ class SimFileSystem final : public Files {
   // path's copy costs one allocation per component. The name is shared, not
   // copied: every write to a log looks it up.
   std::shared_ptr<const std::string> KnownHostName(const std::wstring& key) const;
+  // The host file name of a path: the shared one when it was resolved before,
+  // else resolved now; empty when the path names no place.
+  std::shared_ptr<const std::string> HostNameOf(const std::wstring& path) const;
   void KeepResolution(const std::wstring& key, const std::filesystem::path& host) const;
   void ForgetResolutions() const;
 

@@ -7,16 +7,6 @@
 namespace quorvel::sim {
 namespace {
 
-// The text without IsWideSpace characters at either end, as TrimWhite gives
-// it, without a copy: every line of a profile's registry passes here.
-std::wstring_view TrimmedView(std::wstring_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsWideSpace(text[begin])) ++begin;
-  while (end > begin && IsWideSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view upperPrefix) {
   if (text.size() < upperPrefix.size()) return false;
   for (size_t i = 0; i < upperPrefix.size(); ++i) {
@@ -60,7 +50,7 @@ bool ForEachLogicalLine(std::wstring_view all, Take&& take) {
       }
       add(line);
     } else {
-      add(TrimmedView(line));
+      add(TrimWhiteView(line));
     }
     if (!current.empty() && current.back() == L'\\' && hasEquals && !hasEqualsQuote) {
       current.pop_back();
@@ -190,7 +180,7 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
   std::wstring parentPath;
   size_t lineNo = 0;
   const bool read = ForEachLogicalLine(text, [&](std::wstring_view logical) {
-    const std::wstring_view line = TrimmedView(logical);
+    const std::wstring_view line = TrimWhiteView(logical);
     ++lineNo;
     if (line.empty() || line[0] == L';') return true;
     if (!sawHeader) {
@@ -248,7 +238,7 @@ bool SimRegistry::ImportRegText(const std::wstring& text, std::wstring* error) {
     }
     while (pos < line.size() && IsWideSpace(line[pos])) ++pos;
     if (pos >= line.size() || line[pos] != L'=') return fail(lineNo, L"\"=\" missing after the value name");
-    const std::wstring_view data = TrimmedView(line.substr(pos + 1));
+    const std::wstring_view data = TrimWhiteView(line.substr(pos + 1));
     if (data == L"-") {
       EraseValue(*key, name);
       return true;
