@@ -17,11 +17,13 @@ DeviceTable::~DeviceTable() = default;
 void DeviceTable::clear() {
   entries_.clear();
   index_.reset();
+  readStamp_ = 0;
 }
 
 void DeviceTable::push_back(DeviceEntry entry) {
   entries_.push_back(std::move(entry));
   index_.reset();
+  readStamp_ = 0;
 }
 
 const DeviceTableIndex& DeviceTable::Index() const {
@@ -89,10 +91,13 @@ void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking) {
 void BuildDeviceTable() { g_DeviceTable.Read(*Sys().devices); }
 
 void DeviceTable::Read(Devices& devices) {
+  const uint64_t stamp = devices.ListingStamp();
+  if (stamp != 0 && stamp == readStamp_) return;
   if (!devices.EnumeratePresent(reading_)) {
     clear();
     return;
   }
+  readStamp_ = stamp;
   if (std::equal(reading_.begin(), reading_.end(), entries_.begin(), entries_.end(), EntryOfIs)) return;
   entries_.clear();
   entries_.reserve(reading_.size());

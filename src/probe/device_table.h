@@ -57,6 +57,9 @@ class DeviceTable {
   // The last reading, kept so that the next one reuses its memory: a reading
   // of the same devices then allocates nothing.
   std::vector<PresentDevice> reading_;
+  // The system's stamp of what the entries were read from, 0 for none; a
+  // change made to the entries here forgets it.
+  uint64_t readStamp_ = 0;
   // Built at the first lookup after a change; one thread at a time uses the
   // table (the window's until the worker starts, then the worker's).
   mutable std::unique_ptr<DeviceTableIndex> index_;

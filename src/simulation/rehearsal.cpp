@@ -69,6 +69,10 @@ const wchar_t* RunEndWord(RunEnd end) {
 }
 
 RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& options) {
+  // Only the rehearsed machine writes its disks while it runs: the folders it
+  // reads are listed once, not again for every name looked up that is not
+  // there (the Windows folder fills with a snapshot of every failed item).
+  const SimFileSystem::HeldListings held(machine.files);
   RehearsalReport report;
   std::vector<std::wstring> arguments{machine.system.moduleFileName};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
