@@ -23,7 +23,7 @@ else
 fi
 [ -f "$source/Lib/Omnirun.ini" ] || { echo "$0: $source has no Lib/Omnirun.ini" >&2; exit 2; }
 [ ! -e "$dest" ] || { echo "$0: $dest exists already" >&2; exit 2; }
-cp -r "$source" "$dest"
+cp -RL "$source" "$dest"  # a medium reached through a link is copied, not linked
 
 # The catalog as UTF-8 text (it may be saved as UTF-16 with a byte-order mark).
 catalog=$dest/Lib/Omnirun.ini
