@@ -428,7 +428,8 @@ TEST_F(MediumLintTest, FindingsNameWhatIsMissingAndWhatToWrite) {
             std::string::npos);
   MediumTexts xp;
   ServeWindowsXP(xp, kLangIni, {"ENU"});
-  EXPECT_NE(messageOf(xp, "missing-xp-update").find("I386\\Hotfix\\WindowsXP-KB938596-x86-DEU.exe is not on the medium"),
+  EXPECT_NE(messageOf(xp, "missing-xp-update")
+                .find("I386\\Hotfix\\WindowsXP-KB938596-x86-DEU.exe is not on the medium"),
             std::string::npos);
   MediumTexts bothEnglish;
   ServeWindowsXP(bothEnglish, kLangIni, {"DEU"});

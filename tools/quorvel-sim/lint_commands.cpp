@@ -78,7 +78,7 @@ class CommandLinter {
     const size_t separator = command.find(kSeparator);
     const std::wstring program = command.substr(0, separator);
     const std::wstring parameters = separator == std::wstring::npos ? L"" : command.substr(separator + 2);
-    std::wstring root = kMediumRoot;
+    const std::wstring root = kMediumRoot;
     const std::wstring path = fromMedium ? root.substr(0, root.size() - 1) + program : program;
     const size_t length = StartsCommandLine(root, path, parameters).size();
     if (length <= kMaxStartsCommandChars) return;
@@ -86,8 +86,9 @@ class CommandLinter {
           L"prepared for the medium's starter the command line is " + std::to_wstring(length) +
               L" characters long (on a medium at D:\\), over the " + std::to_wstring(kMaxStartsCommandChars) +
               L" the program accepts: it refuses to start it" +
-              (key_ == L"Slient_Install_Cmd" ? L", so the item is installed five times in vain and shows FAILED"
-                                             : L", so the old version is never removed"));
+              (key_ == L"Slient_Install_Cmd"
+                   ? L", so each of the item's five install attempts fails and its row shows FAILED"
+                   : L", so the old version is never removed"));
   }
 
   // A command of the system is quoted as a whole unless "%%" ends its

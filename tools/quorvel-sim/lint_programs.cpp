@@ -19,8 +19,8 @@ constexpr size_t kLanguageCodeBufferChars = 33;  // as the program reads a code:
 void LintStarters(LintContext& context, const IniDocument& catalog) {
   const WordSizes served = ReadWordSizes(ReadCatalogValue(&catalog, L"Driver_CD", L"System_Type"));
   const wchar_t* const failure =
-      L": no installer, uninstaller, pre-check or post-check of any item runs, so every item is installed five "
-      L"times in vain and shows FAILED";
+      L": no installer, uninstaller, pre-check or post-check of any item runs, so each item's five install "
+      L"attempts fail and its row shows FAILED";
   if (served.bits32 && !context.FileExists(L"I386\\MvStart.exe")) {
     context.Error("missing-medium-program", L"I386\\MvStart.exe", L"", L"",
                   std::wstring(L"missing: on 32-bit Windows the program starts every item's programs through it") +
