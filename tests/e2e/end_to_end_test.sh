@@ -7,7 +7,10 @@
 #                                (meant to fail), the last restart question answered No;
 #                                the resume key, the logon hooks and the stub gone, UAC
 #                                on again, the applications' files and the drivers' values
-#                                in place, no debug log
+#                                in place, what Windows Installer and NSIS did (the new
+#                                Touchpad Utility and Camera Studio registered, the older
+#                                Touchpad Utility removed, Recovery Manager's files,
+#                                uninstaller and uninstall entry), no debug log
 #   end_to_end_test.sh rescan    Install with the update last: its rescan ends the
 #                                installation with the list rebuilt, the failed driver
 #                                offered again, and Cancel closes without a question
@@ -37,6 +40,49 @@ outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print 
 # The machine's registry as Wine keeps it on disk (the session ends its server,
 # which writes it out). Names in it have their backslashes doubled.
 registry_has() { grep -qi -- "$1" "$work/prefix/system.reg" "$work/prefix/user.reg"; }
+# The text of value NAME of HKLM's KEY (written as in regedit, single
+# backslashes; case is ignored) as system.reg holds it, for example "3.2.0" or
+# str(2):"MsiExec.exe /I{...}"; nothing when the key or the value is missing.
+machine_value() {
+  # Through the environment: awk -v would take the backslashes for escapes.
+  key="[$(printf '%s' "$1" | sed 's/\\/\\\\/g' | tr '[:upper:]' '[:lower:]')] " name="\"$2\"=" awk '
+    BEGIN { key = ENVIRON["key"]; name = tolower(ENVIRON["name"]) }
+    /^\[/ { inside = index(tolower($0), key) == 1; next }
+    inside && index(tolower($0), name) == 1 { print substr($0, length(name) + 1) }' "$work/prefix/system.reg"
+}
+uninstall_key='Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+# Windows Installer knows a product by its packed code (each group of the code
+# reversed, the last two groups byte by byte) under Installer\Products.
+msi_product_registered() {
+  local code packed
+  code=$(printf '%s' "$1" | tr -d '{}-')
+  packed=$(printf '%s' "${code:0:8}" | rev)$(printf '%s' "${code:8:4}" | rev)$(printf '%s' "${code:12:4}" | rev)
+  for i in 16 18 20 22 24 26 28 30; do packed=$packed${code:$((i + 1)):1}${code:$i:1}; done
+  registry_has '^\[Software\\\\Classes\\\\Installer\\\\Products\\\\'"$packed"'\]'
+}
+engine_packages_installed() {
+  local touchpad_new='{9E3B5D71-2C4A-4F8E-B6D1-7A9C0E2F4B36}' touchpad_old='{2D4E6F80-1A3B-4C5D-8E9F-0A1B2C3D4E5F}'
+  local camera='{3F6A8C20-5E7B-4D91-B2A4-C8E0F1D3A597}' code version
+  for entry in "$touchpad_new 3.2.0" "$camera 1.5.2"; do
+    read -r code version <<<"$entry"
+    msi_product_registered "$code" || fail "Windows Installer does not know the product $code"
+    [ "$(machine_value "$uninstall_key\\$code" DisplayVersion)" = "\"$version\"" ] ||
+      fail "the uninstall entry of $code does not say $version: $(machine_value "$uninstall_key\\$code" DisplayVersion)"
+    machine_value "$uninstall_key\\$code" UninstallString | grep -qiF "MsiExec.exe /I$code" ||
+      fail "the uninstall entry of $code has no MsiExec UninstallString"
+  done
+  ! msi_product_registered "$touchpad_old" || fail "Windows Installer still knows Touchpad Utility 3.1.0"
+  [ -z "$(machine_value "$uninstall_key\\$touchpad_old" DisplayVersion)" ] ||
+    fail "the uninstall entry of Touchpad Utility 3.1.0 is still there"
+  local recovery="$work/prefix/drive_c/Program Files (x86)/Morvant/Recovery Manager"
+  for file in Recovery.exe Uninstall.exe; do
+    [ -f "$recovery/$file" ] || fail "the NSIS installer left no $file in Program Files (x86)\\Morvant\\Recovery Manager"
+  done
+  [ "$(machine_value "$uninstall_key\\MorvantRecovery" DisplayVersion)" = '"4.0.2"' ] ||
+    fail "Recovery Manager's uninstall entry does not say 4.0.2"
+  machine_value "$uninstall_key\\MorvantRecovery" UninstallString | grep -qF 'Recovery Manager\\Uninstall.exe' ||
+    fail "Recovery Manager's uninstall entry names no uninstaller"
+}
 uac_restored() {
   awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Policies\\\\System\]/ { inside = 1; next }
        /^\[/ { inside = 0 }
@@ -97,6 +143,7 @@ case "$scenario" in
     for version in 6.0.1.6562 7.55.1214.2011 6.1.7600.30121 4.5.221.0; do
       registry_has "^\"DriverVersion\"=\"$version\"" || fail "no device has the driver $version"
     done
+    engine_packages_installed
     [ ! -e "$work/prefix/drive_c/windows/MvDebug.log" ] || fail "a debug log was written without MvLog.ini"
     ;;
 esac
