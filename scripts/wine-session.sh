@@ -188,7 +188,6 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   if [ -n "$question" ]; then
     find_main_window || true
     case "$question" in
-      *"Wrong item type"*) answer=ok ;;
       *"Start now?"*) answer=yes; installing=1 ;;
       *"does not support this computer"*) answer=ok; ended=1 ;;
       *"An installation is running"*)

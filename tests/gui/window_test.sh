@@ -58,11 +58,10 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   # rows is answered by the window between its messages, so never in the
   # middle of a fill after a click either.
   filled() { main_log | grep -F '[OnInitDialog] Close PleaseWait dialog done!' >/dev/null && [ "$(rows_count)" -gt 0 ]; }
-  # The sample catalog's item of an unknown type is reported in a box at
-  # every start, before the window opens.
+  # The sample medium shows its window without a box first (one would hold
+  # the start-up: the check below finds it).
   open_window() {
     start "$@"
-    drive answer 180 ok >/dev/null || true
     drive wait "$class" 120 || fail "no visible $class window"
   }
 
@@ -78,6 +77,7 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
     /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   rect=$(open_window)
   until_true 60 filled || fail "the window did not end its start-up with rows: $(rows_count) rows"
+  box=$(drive box 0) && fail "a box at start: $box"
   /usr/bin/import -window root "$shots/$name.png"
   rows=$(drive rows "$class")
   offered=$(printf '%s\n' "$rows" | grep -c . || true)

@@ -116,7 +116,7 @@ TEST_F(SampleMachineTest, TheProgramsProbingSeesAServedMachineThatNeedsTheSample
   // Item 4 is the 32-bit card reader, item 9 a D-900 player, item 16 for XP.
   std::set<int> loaded;
   for (CItem* item = window_.m_items.Head(); item != nullptr; item = item->m_pNext.get()) loaded.insert(item->m_nItemNo);
-  EXPECT_EQ(loaded, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17}));
+  EXPECT_EQ(loaded, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 13, 14, 15, 17}));
 
   const struct {
     int item;
