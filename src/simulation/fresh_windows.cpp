@@ -126,6 +126,8 @@ void InstallFreshWindows(SimMachine& machine, const std::set<std::wstring>& with
   // GetTempPath ends the folder with a backslash.
   machine.system.tempFolder = layout.userTemp + L"\\";
   machine.files.EnsureFolder(layout.windows);
+  // The PATH of a fresh installation, after the two folders every search takes.
+  machine.processes.SetPathFolders({layout.system, layout.windows, layout.system + L"\\Wbem"});
   for (const Part& part : Parts()) {
     if (without.count(ToUpper(part.name)) == 0) part.install(machine, layout);
   }
