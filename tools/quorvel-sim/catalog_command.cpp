@@ -136,7 +136,7 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
 
   MainWindowState window(ChooseDisplayVariant(machine.system.screen.dpiX, machine.system.screen.dpiY,
                                               machine.system.screen.width, machine.system.screen.height));
-  const MainLogCheck mainLog(machine.files, machine.system.windowsFolder);
+  const MainLogCheck mainLog(machine.files);
   ConstructMainWindow(window);
   GetAllNeedingPath(window);
   window.m_szOSVersion = options.osVersion;

@@ -112,7 +112,7 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
 
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));
-  const MainLogCheck mainLog(machine.files, machine.system.windowsFolder);
+  const MainLogCheck mainLog(machine.files);
   if (!logWrites.empty()) machine.files.RecordAppends(mainLog.HostPath());
   ConstructMainWindow(window);
   std::vector<std::wstring> arguments{kProgramPath};
@@ -124,7 +124,7 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   AppendLogText(L"\r\n");
   for (const std::string& warning : MissingProgramWarnings(machine.files, window)) Warn(warning);
   if (const std::string problem = mainLog.Problem(); !problem.empty()) {
-    Warn("the main log " + ToUtf8(mainLog.WindowsPath()) + " (" + mainLog.HostPath().string() + ") was not written: " + problem +
+    Warn("the main log C:\\Windows\\MvCDProc.log (" + mainLog.HostPath().string() + ") was not written: " + problem +
          "; the program went on without it");
   }
 

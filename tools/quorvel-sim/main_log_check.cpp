@@ -6,8 +6,8 @@ namespace fs = std::filesystem;
 
 namespace quorvel::sim_tool {
 
-MainLogCheck::MainLogCheck(sim::SimFileSystem& files, const std::wstring& windowsFolder)
-    : windowsPath_(windowsFolder + L"\\MvCDProc.log"), host_(files.HostPath(windowsPath_).value_or(fs::path())) {
+MainLogCheck::MainLogCheck(sim::SimFileSystem& files)
+    : host_(files.HostPath(L"C:\\Windows\\MvCDProc.log").value_or(fs::path())) {
   std::error_code ec;
   if (fs::is_regular_file(host_, ec)) sizeBefore_ = fs::file_size(host_, ec);
 }

@@ -12,15 +12,13 @@ namespace quorvel::sim_tool {
 
 class MainLogCheck {
  public:
-  // Notes the size of the main log in the Windows folder before the run.
-  MainLogCheck(sim::SimFileSystem& files, const std::wstring& windowsFolder);
-  const std::wstring& WindowsPath() const { return windowsPath_; }
+  // Notes the main log's size before the run.
+  explicit MainLogCheck(sim::SimFileSystem& files);
   // After the run: empty when the run added to the log, else why it did not.
   std::string Problem() const;
   const std::filesystem::path& HostPath() const { return host_; }
 
  private:
-  std::wstring windowsPath_;
   std::filesystem::path host_;
   uintmax_t sizeBefore_ = 0;
 };
