@@ -108,7 +108,8 @@ bool ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& option
   }
   const ControlState install = window.m_controls.Get(kIdcInstall);
   if (!install.enabled || !install.visible) {
-    why = L"INSTALL is disabled (no row is ticked that can be installed), so it was not pressed";
+    why = L"INSTALL is disabled (the list has no row that can be ticked: everything listed is installed), so it was "
+          L"not pressed";
     return false;
   }
   OnBnClickedBtnInstall(window);

@@ -36,14 +36,20 @@ LogonHookState ReadLogonHook(SimMachine& machine) {
   if (state.command) {
     state.program = ProgramOfCommandLine(machine, *state.command);
     state.programExists = machine.files.Exists(state.program);
+    // An unquoted path with blanks names no program when none of its words
+    // does; the author wants to see the whole of it.
+    const std::wstring written = TrimWhite(*state.command);
+    if (!state.programExists && !written.empty() && written[0] != L'"') state.program = written;
   }
-  const std::wstring resume = machine.registry.PhysicalPath(RegRoot::LocalMachine, kResumeKey, kKeyRead);
-  state.resumeKey = machine.registry.KeyExists(RegRoot::LocalMachine, resume);
-  state.fullPathName = Text(machine, RegRoot::LocalMachine, resume, kFullPathNameValue);
   return state;
 }
 
 std::wstring WhyNothingCameBack(SimMachine& machine, const LogonHookState& before) {
+  // The hooks read the resume key during the logon and leave it as it is, so
+  // it is read now: what else ran at the logon may have changed it.
+  const std::wstring resume = machine.registry.PhysicalPath(RegRoot::LocalMachine, kResumeKey, kKeyRead);
+  const bool resumeKey = machine.registry.KeyExists(RegRoot::LocalMachine, resume);
+  const auto fullPathName = Text(machine, RegRoot::LocalMachine, resume, kFullPathNameValue);
   if (!before.keyExists) {
     return L"no logon hook was registered: the key " + before.key +
            L" is missing, and the program only opens it (add it to the profile, or leave it out of Without)";
@@ -52,22 +58,23 @@ std::wstring WhyNothingCameBack(SimMachine& machine, const LogonHookState& befor
     return L"no logon hook was registered: " + before.key + L" has no value " + before.valueName +
            L" (see the main log's [RestartAndContinueLater] and [SetRun] lines)";
   }
-  if (!before.programExists) {
+  // The hooks leave their files in place; what else ran at the logon may not have.
+  if (!before.programExists || !machine.files.Exists(before.program)) {
     return L"the logon hook's file is missing: " + before.key + L" " + before.valueName + L" names " +
            before.program + L", which is not on the machine";
   }
-  if (!before.resumeKey) {
+  if (!resumeKey) {
     return L"the resume key HKEY_LOCAL_MACHINE\\SOFTWARE\\Omnirun is gone: the logon hook " + before.program +
            L" found nothing to start";
   }
-  if (!before.fullPathName || before.fullPathName->empty()) {
+  if (!fullPathName || fullPathName->empty()) {
     return L"the resume key HKEY_LOCAL_MACHINE\\SOFTWARE\\Omnirun has no FullPathName: the logon hook " +
            before.program + L" found nothing to start";
   }
   const auto self = machine.files.FullPath(machine.system.moduleFileName).value_or(machine.system.moduleFileName);
-  if (!EqualsNoCase(machine.files.FullPath(*before.fullPathName).value_or(*before.fullPathName), self) &&
-      !machine.files.Exists(*before.fullPathName)) {
-    return L"the program the resume key names is not there: FullPathName is " + *before.fullPathName;
+  if (!EqualsNoCase(machine.files.FullPath(*fullPathName).value_or(*fullPathName), self) &&
+      !machine.files.Exists(*fullPathName)) {
+    return L"the program the resume key names is not there: FullPathName is " + *fullPathName;
   }
   return L"the logon hook " + before.program + L" ran, but nothing it started brought the program back";
 }

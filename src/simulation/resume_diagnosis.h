@@ -19,14 +19,12 @@ struct LogonHookState {
   std::optional<std::wstring> command;  // the value's text
   std::wstring program;         // the program it names
   bool programExists = false;
-  bool resumeKey = false;       // HKLM\SOFTWARE\Omnirun
-  std::optional<std::wstring> fullPathName;
 };
 
 LogonHookState ReadLogonHook(SimMachine& machine);
 
 // What to tell the author when the logon after a restart started nothing that
-// brought the program back.
+// brought the program back; the resume key is read as the logon left it.
 std::wstring WhyNothingCameBack(SimMachine& machine, const LogonHookState& before);
 
 }  // namespace quorvel::sim
