@@ -106,6 +106,17 @@ TEST_F(ProgramSearchTest, AProgramThatIsNowhereEndsTheChainWithFileNotFoundAndSa
   EXPECT_NE(Log(L"C:\\Windows\\MvStar64.log").find(L"[MvStar64]\tEnded, exit code : 2\r\n"), std::wstring::npos);
 }
 
+TEST_F(ProgramSearchTest, AnUpdatePackageIsOpenedAndItsDescriptionRuns) {
+  WriteFile(L"D:\\I386\\Hotfix\\KB2533623.msu", "MSCF");
+  machine_->processes.SetProgram(L"D:\\I386\\Hotfix\\KB2533623.msu", sim::SimProgram{3010, 0, 0, nullptr});
+  EXPECT_EQ(RunThroughShell(L"\"D:\\I386\\Hotfix\\KB2533623.msu\" /quiet /norestart"), 3010u);
+  const std::wstring shell = Log(L"C:\\Windows\\MvShell.log");
+  EXPECT_NE(shell.find(L"[MvShell]\tOpen: D:\\I386\\Hotfix\\KB2533623.msu with parameters: /quiet /norestart\r\n"),
+            std::wstring::npos)
+      << ToUtf8(shell);
+  EXPECT_NE(shell.find(L"[MvShell]\tEnded, exit code : 3010\r\n"), std::wstring::npos);
+}
+
 TEST_F(ProgramSearchTest, AnEmptyCommandLineIsRefusedWithInvalidParameter) {
   ProcessStart start;
   start.applicationName = kShell;

@@ -153,7 +153,16 @@ uint32_t SimProcesses::RunChain(const std::wstring& fullPath, bool starter, cons
     const size_t slash = program.find_last_of(L'\\');
     std::wstring folder = slash == std::wstring::npos ? std::wstring() : program.substr(0, slash);
     if (folder.size() == 2) folder += L'\\';
-    WriteLog(name, L"Run: " + line + L" in " + (folder.empty() ? std::wstring(L"the current folder") : folder));
+    const size_t dot = program.find_last_of(L'.');
+    const std::wstring extension = dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)
+                                       ? std::wstring()
+                                       : ToUpper(program.substr(dot));
+    if (extension.empty() || extension == L".EXE" || extension == L".COM") {
+      WriteLog(name, L"Run: " + line + L" in " + (folder.empty() ? std::wstring(L"the current folder") : folder));
+    } else {
+      // Opened through its file association; here the file's own description runs.
+      WriteLog(name, L"Open: " + program + L" with parameters: " + rest);
+    }
   }
   uint32_t childExit = 0;
   uint32_t childDuration = 0;
