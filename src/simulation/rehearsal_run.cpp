@@ -218,6 +218,10 @@ std::map<int, bool> ItemsOnMachine(SimMachine& machine, const MainWindowState& w
   for (const ListRow& row : window.m_listctrl.rows) {
     if (row.checked) numbers.insert(row.itemNo);
   }
+  // The look is the rehearsal's, not the program's: it goes to the machine
+  // itself, past any ports a caller put around it (a failing call counted
+  // for the program must not land here).
+  const ScopedPlatform own(machine.platform());
   std::map<int, bool> found;
   for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
     if (numbers.count(item->GetItemNo()) != 0) found[item->GetItemNo()] = InstalledNow(machine, *item, window.m_szMediaRoot);
