@@ -5,9 +5,9 @@
 # tag): a driver that restarts after its install, a tool that restarts after
 # itself, and a tool installed last. Made in $work/medium.
 make_t100_medium() {
-mkdir -p "$work/medium/Lib" "$work/medium/I386/Tool" "$work/medium/I386/Audio" "$work/medium/I386/Note"
-cp "$src/media/Lib/Language.ini" "$src/media/Lib/SoftwareCatalog.ini" "$work/medium/Lib/"
-cat > "$work/medium/Lib/Omnirun.ini" <<'INI'
+  mkdir -p "$work/medium/Lib" "$work/medium/I386/Tool" "$work/medium/I386/Audio" "$work/medium/I386/Note"
+  cp "$src/media/Lib/Language.ini" "$src/media/Lib/SoftwareCatalog.ini" "$work/medium/Lib/"
+  cat > "$work/medium/Lib/Omnirun.ini" <<'INI'
 [OS_Language_Tag]
 0409=ENG
 [Driver_CD]
@@ -44,21 +44,20 @@ Slient_Install_Cmd=\I386\Note\Setup.exe%%/s
 Version=3.0
 Version_Path=SOFTWARE\Vendor\Notes
 INI
-for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe \
-    I386/Tool/Setup.exe I386/Audio/Setup.exe I386/Note/Setup.exe Lib/Pickup.exe Lib/Pickup.ini; do
-  printf 'MZ' > "$work/medium/$program"
-done
+  for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe \
+      I386/Tool/Setup.exe I386/Audio/Setup.exe I386/Note/Setup.exe Lib/Pickup.exe Lib/Pickup.ini; do
+    printf 'MZ' > "$work/medium/$program"
+  done
 
-# What the installers change, for a 32-bit program on 32-bit and on 64-bit Windows.
-for bits in 32 64; do
-  node='SOFTWARE'
-  [ "$bits" = 64 ] && node='SOFTWARE\Wow6432Node'
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\%s\\Vendor]\r\n"Tool"="1.0"\r\n' "$node" \
-    > "$work/tool$bits.reg"
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\%s\\Vendor]\r\n"Notes"="3.0"\r\n' "$node" \
-    > "$work/notes$bits.reg"
-done
-
+  # What the installers change, for a 32-bit program on 32-bit and on 64-bit Windows.
+  for bits in 32 64; do
+    node='SOFTWARE'
+    [ "$bits" = 64 ] && node='SOFTWARE\Wow6432Node'
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\%s\\Vendor]\r\n"Tool"="1.0"\r\n' "$node" \
+      > "$work/tool$bits.reg"
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\%s\\Vendor]\r\n"Notes"="3.0"\r\n' "$node" \
+      > "$work/notes$bits.reg"
+  done
 }
 
 # t100_profile FILE OS_LINES BITS [MORE]: a profile naming only the OS, the
