@@ -127,7 +127,7 @@ uint32_t SimProcesses::RunChain(const std::wstring& fullPath, bool starter, cons
   std::wstring next;
   std::wstring rest;
   SplitFirstToken(commandLine, next, rest);
-  std::wstring ownName = ToUpper(FileNameOf(next));
+  const std::wstring ownName = ToUpper(FileNameOf(next));
   if (ownName == ToUpper(own) || ownName + L".EXE" == ToUpper(own)) {
     const std::wstring line = rest;
     SplitFirstToken(line, next, rest);
