@@ -1,0 +1,262 @@
+#include "report/report_builder.h"
+
+#include <algorithm>
+#include <set>
+
+#include "report/line_fields.h"
+#include "report/log_text.h"
+#include "report/main_log_reader.h"
+#include "report/tool_log_reader.h"
+#include "text/wide_text.h"
+
+namespace quorvel::report {
+namespace {
+
+using std::wstring;
+
+bool IsName(const InputFile& file, const wchar_t* name) { return EqualsNoCase(file.name, name); }
+
+// "MvCD_Item_N.jpg": N, or 0.
+int SnapshotItem(const wstring& name) {
+  const wstring upper = ToUpper(name);
+  if (!StartsWith(upper, L"MVCD_ITEM_") || upper.size() < 15 || upper.substr(upper.size() - 4) != L".JPG") return 0;
+  const auto number = LeadingNumber(std::wstring_view(upper).substr(10));
+  return number && *number > 0 && *number < 100000 ? static_cast<int>(*number) : 0;
+}
+
+bool CommandMatches(const wstring& received, const StepRecord& step) {
+  const wstring quoted = L"\"" + step.program + L"\"";
+  const wstring upper = ToUpper(received);
+  const size_t at = upper.find(ToUpper(quoted));
+  if (at == wstring::npos) return false;
+  const wstring rest = TrimWhite(std::wstring_view(received).substr(at + quoted.size()));
+  return rest == TrimWhite(step.parameters);
+}
+
+// Whether a run logged at `time` can belong to a step (a couple of seconds'
+// slack for the logs' clocks; without a year the times are not compared).
+bool InStepTime(const Stamp& time, const StepRecord& step) {
+  if (time.year < 0 || step.started.year < 0 || !step.started.known()) return true;
+  if (time.Seconds() + 2 < step.started.Seconds()) return false;
+  return !step.ended.known() || step.ended.year < 0 || time.Seconds() <= step.ended.Seconds() + 2;
+}
+
+void MatchExitCodes(Report& report, bool haveShell, bool haveStarter) {
+  for (StartRecord& start : report.starts) {
+    for (ItemRecord& item : start.items) {
+      for (StepRecord& step : item.steps) {
+        if (!step.ran) continue;
+        for (ToolRun& run : report.toolRuns) {
+          if (run.matched || !InStepTime(run.time, step) || !CommandMatches(run.commandLine, step)) continue;
+          const bool shell = EqualsNoCase(run.tool, L"MvShell");
+          if (shell ? step.shellExitKnown : step.starterExitKnown) continue;
+          run.matched = true;
+          if (!run.ended) {
+            if (!run.error.empty()) step.exitNote += run.tool + L": " + run.error + L" ";
+            continue;
+          }
+          (shell ? step.shellExitKnown : step.starterExitKnown) = true;
+          (shell ? step.shellExitCode : step.starterExitCode) = run.exitCode;
+          if (!run.error.empty()) step.exitNote += run.tool + L": " + run.error + L" ";
+        }
+        if (!step.shellExitKnown && !step.starterExitKnown && step.exitNote.empty()) {
+          step.exitNote = !haveShell && !haveStarter ? L"exit code not logged: MvShell.log and MvStart.log are missing"
+                                                     : L"exit code not found in MvShell.log or MvStart.log";
+        }
+      }
+    }
+  }
+}
+
+void MatchResumes(Report& report) {
+  for (size_t i = 0; i < report.starts.size(); ++i) {
+    StartRecord& start = report.starts[i];
+    if (!start.resumed) {
+      start.startedBy = L"by hand";
+      continue;
+    }
+    const StartRecord* before = i > 0 ? &report.starts[i - 1] : nullptr;
+    for (ResumeRun& run : report.resumeRuns) {
+      if (run.used || !run.started || run.time.year < 0 || !start.bannerSeen) continue;
+      const long long t = run.time.Seconds();
+      const long long from = before != nullptr && before->restartTime.known() && before->restartTime.year >= 0
+                                 ? before->restartTime.Seconds()
+                                 : start.banner.Seconds() - 24 * 3600;
+      if (t + 2 < from || t > start.banner.Seconds() + 2) continue;
+      run.used = true;
+      start.startedBy = EqualsNoCase(run.tool, L"Pickup") ? L"resumed by Pickup.exe at logon"
+                                                          : L"resumed by the stub VuDidIvi.exe at logon";
+      break;
+    }
+    if (start.startedBy.empty()) {
+      const bool byPickup = before != nullptr && Contains(before->resumeHook, L"Pickup");
+      start.startedBy = wstring(L"resumed (the restart list was read back; ") +
+                        (byPickup ? L"Pickup.log" : L"VuDidIvi.log") + L" shows no start for this logon)";
+    }
+  }
+}
+
+void Summarise(Report& report) {
+  Installation* current = nullptr;
+  for (size_t i = 0; i < report.starts.size(); ++i) {
+    const StartRecord& start = report.starts[i];
+    if (current == nullptr || !start.resumed) {
+      report.installations.emplace_back();
+      current = &report.installations.back();
+      current->firstStart = i;
+      current->offered = start.offered.size();
+    }
+    ++current->startCount;
+    if (start.restart) ++current->restarts;
+  }
+  for (Installation& inst : report.installations) {
+    // The last verdict of each item counts.
+    std::vector<std::pair<int, const ItemRecord*>> last;
+    for (size_t i = inst.firstStart; i < inst.firstStart + inst.startCount; ++i) {
+      for (const ItemRecord& item : report.starts[i].items) {
+        auto found = std::find_if(last.begin(), last.end(), [&](const auto& p) { return p.first == item.number; });
+        if (found == last.end()) last.emplace_back(item.number, &item);
+        else found->second = &item;
+      }
+    }
+    for (const auto& [number, item] : last) {
+      if (item->verdict == L"DONE") ++inst.installed;
+      if (item->verdict == L"FAILED") {
+        ++inst.failed;
+        inst.failures.push_back(FormatW(L"Item_%d", number) + (item->title.empty() ? L"" : L" " + item->title) +
+                                L": " + item->verdictText);
+      }
+    }
+    const StartRecord& first = report.starts[inst.firstStart];
+    const StartRecord& end = report.starts[inst.firstStart + inst.startCount - 1];
+    if (first.banner.known() && end.lastLine.known() && first.banner.year >= 0 && end.lastLine.year >= 0) {
+      inst.totalSeconds = end.lastLine.Seconds() - first.banner.Seconds();
+    }
+    inst.end = end.endText;
+  }
+}
+
+void AddFileInfo(Report& report, const LogText& text, const InputFile& file) {
+  LogFileInfo info = text.info;
+  info.path = file.path;
+  report.files.push_back(info);
+}
+
+}  // namespace
+
+Report BuildReport(const std::vector<InputFile>& files) {
+  Report report;
+  const InputFile* main = nullptr;
+  const InputFile* debug = nullptr;
+  ToolLogResult tools;
+  bool haveShell = false;
+  bool haveStarter = false;
+  std::set<wstring> resumeLogs;
+  for (const InputFile& file : files) {
+    if (IsName(file, L"MvCDProc.log")) {
+      main = &file;
+    } else if (IsName(file, L"MvDebug.log")) {
+      debug = &file;
+    } else if (const int item = SnapshotItem(file.name); item > 0) {
+      report.snapshots.push_back({file.name, item, file.bytes});
+    } else {
+      const LogText text = ReadLogText(file.bytes, file.name);
+      wstring tool = file.name.size() > 4 ? file.name.substr(0, file.name.size() - 4) : file.name;
+      if (EqualsNoCase(tool, L"MvShell")) haveShell = true;
+      if (EqualsNoCase(tool, L"MvStart") || EqualsNoCase(tool, L"MvStar64")) haveStarter = true;
+      const size_t unknownBefore = tools.unknownCount;
+      const bool known = EqualsNoCase(tool, L"MvShell") || EqualsNoCase(tool, L"MvStart") ||
+                         EqualsNoCase(tool, L"MvStar64") || EqualsNoCase(tool, L"VuDidIvi") ||
+                         EqualsNoCase(tool, L"Pickup");
+      if (known) {
+        if (EqualsNoCase(tool, L"MvShell")) tool = L"MvShell";
+        ReadToolLog(text, tool, tools);
+        if (EqualsNoCase(tool, L"VuDidIvi") || EqualsNoCase(tool, L"Pickup")) resumeLogs.insert(ToUpper(tool));
+      }
+      AddFileInfo(report, text, file);
+      report.files.back().unknownLines = tools.unknownCount - unknownBefore;
+    }
+  }
+  report.toolRuns = std::move(tools.runs);
+  report.resumeRuns = std::move(tools.resumes);
+  report.unknown = std::move(tools.unknown);
+  report.unknownCount = tools.unknownCount;
+
+  const InputFile* source = main != nullptr ? main : debug;
+  if (source != nullptr) {
+    const LogText text = ReadLogText(source->bytes, source->name);
+    MainLogResult result = ReadMainLog(text, source == debug);
+    report.starts = std::move(result.starts);
+    for (StartRecord& start : report.starts) start.sourceLog = source->name;
+    report.unknownCount += result.unknownCount;
+    for (UnknownLine& line : result.unknown) {
+      if (report.unknown.size() < 2 * kUnknownLinesKept) report.unknown.push_back(std::move(line));
+    }
+    report.uacLeft = result.uacLeft;
+    report.newHardwareLeft = result.newHardwareLeft;
+    AddFileInfo(report, text, *source);
+    report.files.back().unknownLines = result.unknownCount;
+    if (!text.info.hasMark) {
+      report.missing.push_back(source->name + L" has no byte-order mark: the program writes no time-stamped line "
+                                              L"into such a file, so lines may be missing");
+    }
+    if (text.info.cutAtEnd) report.missing.push_back(source->name + L" stops in the middle of a line");
+    if (text.info.longLines > 0) {
+      report.missing.push_back(FormatW(L"%d line(s) of ", static_cast<int>(text.info.longLines)) + source->name +
+                               L" reached the program's limit of one write and were cut by it");
+    }
+  }
+  if (debug != nullptr && main != nullptr) {
+    const LogText text = ReadLogText(debug->bytes, debug->name);
+    AddFileInfo(report, text, *debug);
+  }
+  if (main == nullptr) {
+    report.missing.push_back(debug != nullptr
+                                 ? L"MvCDProc.log (the main log) is missing: the starts are rebuilt from MvDebug.log, "
+                                   L"which has no start banner (no year, no start time) and fewer lines"
+                                 : L"MvCDProc.log (the main log) is missing: no start of the program is known");
+  }
+  if (!haveShell && !haveStarter) {
+    report.missing.push_back(L"MvShell.log and MvStart.log / MvStar64.log are missing: the installers' exit codes are "
+                             L"unknown");
+  }
+  bool anyResume = false;
+  for (const StartRecord& start : report.starts) anyResume = anyResume || start.resumed;
+  if (anyResume && resumeLogs.empty()) {
+    report.missing.push_back(L"VuDidIvi.log and Pickup.log are missing: how the resumed starts came is unknown");
+  }
+
+  MatchExitCodes(report, haveShell, haveStarter);
+  MatchResumes(report);
+  for (StartRecord& start : report.starts) {
+    for (ItemRecord& item : start.items) {
+      if (item.verdict != L"FAILED") continue;
+      for (const Report::Snapshot& shot : report.snapshots) {
+        if (shot.item == item.number) item.snapshot = shot.name;
+      }
+    }
+  }
+  // Ticked: what each start processed and what it left for the next.
+  for (StartRecord& start : report.starts) {
+    for (const ItemRecord& item : start.items) {
+      const wstring name = FormatW(L"%d", item.number);
+      if (std::find(start.ticked.begin(), start.ticked.end(), name) == start.ticked.end()) start.ticked.push_back(name);
+    }
+    std::vector<wstring> rest;
+    std::wstring list = start.restartList;
+    size_t at = 0;
+    while (at <= list.size() && !list.empty()) {
+      const size_t sep = list.find(L'@', at);
+      const wstring entry = TrimWhite(std::wstring_view(list).substr(at, sep == wstring::npos ? wstring::npos : sep - at));
+      if (!entry.empty() && std::find(start.ticked.begin(), start.ticked.end(), entry) == start.ticked.end()) {
+        start.ticked.push_back(entry);
+      }
+      if (sep == wstring::npos) break;
+      at = sep + 1;
+    }
+  }
+  Summarise(report);
+  return report;
+}
+
+}  // namespace quorvel::report
