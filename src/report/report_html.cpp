@@ -1,3 +1,6 @@
+#include <initializer_list>
+#include <string_view>
+
 #include "report/json_text.h"
 #include "report/report_writers.h"
 #include "text/wide_text.h"
@@ -25,19 +28,25 @@ const char kStyle[] =
     ".restart{background:#fff4d6}.open{background:#eee}.summary{background:#f6f8fa;border:1px solid #ccd;"
     "padding:.6em 1em}.missing{color:#a33}img{max-width:480px;border:1px solid #999}code{font-size:.9em}";
 
-string StepRows(const ItemRecord& item) {
-  string out;
+// Appends pieces one by one (a chain of + on temporaries makes g++ 12 warn
+// of overlapping copies that cannot happen).
+void Append(string& out, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) out.append(piece.data(), piece.size());
+}
+
+void AppendStepRows(string& out, const ItemRecord& item) {
   for (const StepRecord& step : item.steps) {
-    out += "<tr><td></td><td>" + E(StepLabel(step)) + "</td><td><code>" + E(step.program) +
-           (step.parameters.empty() ? "" : " " + E(step.parameters)) + "</code></td><td>" +
-           (step.ran ? E(DurationText(step.durationMs < 0 ? -1 : step.durationMs / 1000)) : string("not run")) +
-           "</td><td>" + E(ExitText(step)) +
-           (step.ran && !step.shellExitKnown && !step.starterExitKnown ? "<br><small>" + E(TrimWhite(step.exitNote)) + "</small>"
-                                                                      : string()) +
-           "</td><td>" + (step.verification.empty() ? string() : E(step.verification) + ": ") + E(step.finding) +
-           (step.note.empty() ? string() : "<br><small>" + E(step.note) + "</small>") + "</td></tr>\n";
+    const string time = step.ran ? E(DurationText(step.durationMs < 0 ? -1 : step.durationMs / 1000)) : "not run";
+    const bool exitUnknown = step.ran && !step.shellExitKnown && !step.starterExitKnown;
+    Append(out, {"<tr><td></td><td>", E(StepLabel(step)), "</td><td><code>", E(step.program),
+                 step.parameters.empty() ? "" : " ", E(step.parameters), "</code></td><td>", time, "</td><td>",
+                 E(ExitText(step))});
+    if (exitUnknown) Append(out, {"<br><small>", E(TrimWhite(step.exitNote)), "</small>"});
+    Append(out, {"</td><td>", step.verification.empty() ? "" : E(step.verification), step.verification.empty() ? "" : ": ",
+                 E(step.finding)});
+    if (!step.note.empty()) Append(out, {"<br><small>", E(step.note), "</small>"});
+    out += "</td></tr>\n";
   }
-  return out;
 }
 
 }  // namespace
@@ -82,10 +91,11 @@ std::string WriteHtmlReport(const Report& report) {
     if (!start.items.empty()) {
       out += "<table><tr><th>Item</th><th>Step</th><th>Command</th><th>Time</th><th>Exit</th><th>Finding</th></tr>\n";
       for (const ItemRecord& item : start.items) {
-        out += "<tr class=\"" + VerdictClass(item.verdict) + "\"><td colspan=\"6\"><b>" + E(ItemName(item)) +
-               "</b> " + EOr(item.verdict) + ": " + E(item.verdictText) +
-               (item.resumedAt.empty() ? string() : " (resumed at its " + E(item.resumedAt) + " step)") + "</td></tr>\n";
-        out += StepRows(item);
+        Append(out, {"<tr class=\"", VerdictClass(item.verdict), "\"><td colspan=\"6\"><b>", E(ItemName(item)), "</b> ",
+                     EOr(item.verdict), ": ", E(item.verdictText)});
+        if (!item.resumedAt.empty()) Append(out, {" (resumed at its ", E(item.resumedAt), " step)"});
+        out += "</td></tr>\n";
+        AppendStepRows(out, item);
         if (!item.snapshot.empty()) {
           for (const Report::Snapshot& shot : report.snapshots) {
             if (shot.name != item.snapshot) continue;
