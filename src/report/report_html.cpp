@@ -13,6 +13,7 @@ using std::wstring;
 
 string E(const wstring& text) { return HtmlEscaped(text); }
 string EOr(const wstring& text) { return text.empty() ? "?" : E(text); }
+string ENotLogged(const wstring& text) { return text.empty() ? "not in the log" : E(text); }
 
 string VerdictClass(const wstring& verdict) {
   if (verdict == L"DONE") return "done";
@@ -37,7 +38,9 @@ void Append(string& out, std::initializer_list<std::string_view> pieces) {
 void AppendStepRows(string& out, const ItemRecord& item) {
   for (const StepRecord& step : item.steps) {
     const string time = step.ran ? E(DurationText(step.durationMs < 0 ? -1 : step.durationMs / 1000)) : "not run";
-    const bool exitUnknown = step.ran && !step.shellExitKnown && !step.starterExitKnown;
+    // Missing logs are named once in the summary, not on every step.
+    const bool exitUnknown = step.ran && !step.shellExitKnown && !step.starterExitKnown &&
+                             step.exitNote.find(L"are missing") == std::wstring::npos;
     Append(out, {"<tr><td></td><td>", E(StepLabel(step)), "</td><td><code>", E(step.program),
                  step.parameters.empty() ? "" : " ", E(step.parameters), "</code></td><td>", time, "</td><td>",
                  E(ExitText(step))});
@@ -81,7 +84,8 @@ std::string WriteHtmlReport(const Report& report) {
     out += "<h2>Start " + ToUtf8(DecimalText(static_cast<long long>(i + 1))) + ": " + EOr(start.banner.Text()) +
            ", " + E(StartedByText(start)) + "</h2>\n";
     out += "<p>" + EOr(start.model) + ", " + EOr(start.os) + " (" + EOr(start.osDisplay) + "), variant " +
-           EOr(start.variant) + ", language " + EOr(start.language) + ", gate " + EOr(start.gate) + "</p>\n";
+           ENotLogged(start.variant) + ", language " + ENotLogged(start.language) + ", gate " + ENotLogged(start.gate) +
+           "</p>\n";
     if (!start.offered.empty()) {
       out += "<p>Offered: ";
       for (size_t k = 0; k < start.offered.size(); ++k) out += (k ? ", " : "") + E(start.offered[k]);
