@@ -288,8 +288,9 @@ TEST(ReportTest, ARestartAndTheStubsLogonRunMakeTheNextStartResumed) {
 
 TEST(ReportTest, ADebugLogWithoutAMainLogStillGivesTheItemsAndSaysWhatIsMissing) {
   const std::vector<std::wstring> debug = {
-      L"03/07 09:00:00\t[Quorvel][Notify][CQuorvelHighDlg] QueryFileExistence failed, create file! -> "
-      L"C:\\Windows\\MvCDProc.log",
+      // The class's trace has a line end in its source: the subject follows on a line of its own.
+      L"03/07 09:00:00\t[Quorvel][Notify][CQuorvelHighDlg] QueryFileExistence failed, create file!",
+      L" -> C:\\Windows\\MvCDProc.log",
       L"03/07 09:00:05\t[Quorvel][Notify]FirstThreadProc -> [FirstThreadProc] Item_3 - sSlientInstallCmd: "
       L"[\"D:\\a.exe\"], tszPath: [D:\\a.exe], tszParam: []",
       L"03/07 09:00:45\t[Quorvel][Notify]CreateStartsProcess -> WaitForSingleObject succeed, PID: 0x00000001, it "
@@ -309,6 +310,20 @@ TEST(ReportTest, ADebugLogWithoutAMainLogStillGivesTheItemsAndSaysWhatIsMissing)
   EXPECT_EQ(start.items[0].verdict, L"UNFINISHED");
   ASSERT_FALSE(report.missing.empty());
   EXPECT_NE(report.missing[0].find(L"MvCDProc.log (the main log) is missing"), std::wstring::npos);
+  EXPECT_EQ(report.unknownCount, 0u);
+}
+
+TEST(ReportTest, BesideAMainLogTheDebugLogGivesTheVariantAndTheLanguage) {
+  const std::vector<std::wstring> debug = {
+      L"03/07 09:00:00\t[Quorvel][Notify][CQuorvelDPIDlg] QueryFileExistence failed, create file!",
+      L" -> C:\\Windows\\MvCDProc.log",
+      L"03/07 09:00:05\t[Quorvel][Notify]FirstThreadProc - GetSystemDefaultUILanguage -> 0x0407",
+  };
+  const Report report = BuildReport(
+      {File(L"MvCDProc.log", Utf16(CompleteRun(L"03/07", L"2012"))), File(L"MvDebug.log", Utf16(debug))});
+  ASSERT_EQ(report.starts.size(), 1u);
+  EXPECT_EQ(report.starts[0].variant, L"CQuorvelDPIDlg");
+  EXPECT_EQ(report.starts[0].language, L"0x0407");
 }
 
 TEST(ReportTest, AMachineRefusedAtTheGateQuitsWithTheReasonShown) {

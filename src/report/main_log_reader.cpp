@@ -74,13 +74,19 @@ class Reader {
       // "[Quorvel][Notify]source -> subject": the subject is the main log's text.
       if (const auto notify = After(text, L"[Quorvel][Notify]")) {
         const size_t arrow = notify->find(L" -> ");
-        if (arrow == wstring_view::npos) return;
+        // The class's trace of the log's start ends its source with a line
+        // end: its subject comes on the next line.
+        if (arrow == wstring_view::npos && !StartsWith(*notify, L"[CQuorvel")) return;
         const wstring_view source = notify->substr(0, arrow);
-        text = notify->substr(arrow + 4);
+        text = arrow == wstring_view::npos ? wstring_view() : notify->substr(arrow + 4);
         // A class's trace of the log's start names the display variant.
         if (StartsWith(source, L"[CQuorvel")) text = source;
-      } else if (StartsWith(text, L"[Quorvel]")) {
-        return;  // an error trace: the system's text of a failed call
+        if (source == L"FirstThreadProc - GetSystemDefaultUILanguage") {
+          Current().language = TrimWhite(text);
+          return;
+        }
+      } else if (StartsWith(text, L"[Quorvel]") || StartsWith(text, L" -> ")) {
+        return;  // an error trace (the system's text of a failed call), or a subject on a line of its own
       }
     }
     while (!text.empty() && (text.back() == L' ' || text.back() == L'\r')) text.remove_suffix(1);

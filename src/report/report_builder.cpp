@@ -136,6 +136,43 @@ void Summarise(Report& report) {
   }
 }
 
+// Beside a main log, the debug log adds what only its traces name: the
+// display variant (the class's trace when it creates the main log) and the
+// system's language (the Windows XP preparation's trace).
+void AddDebugDetails(Report& report, const LogText& debug) {
+  if (report.starts.empty()) return;
+  // Times without a year: compared within the year (the debug log has no banner).
+  auto yearless = [](Stamp s) {
+    s.year = -1;
+    return s.Seconds();
+  };
+  for (const LogLine& line : debug.lines) {
+    const PrefixedLine split = SplitMainLogPrefix(line.text);
+    const auto notify = After(split.rest, L"[Quorvel][Notify]");
+    if (!split.stamp.known() || !notify) continue;
+    const size_t arrow = notify->find(L" -> ");
+    const std::wstring_view source = notify->substr(0, arrow);
+    const std::wstring_view subject =
+        arrow == std::wstring_view::npos ? std::wstring_view() : TrimWhiteView(notify->substr(arrow + 4));
+    const long long at = yearless(split.stamp);
+    if (StartsWith(source, L"[CQuorvel")) {
+      // Written just before the banner of its start.
+      for (StartRecord& start : report.starts) {
+        if (start.bannerSeen && yearless(start.banner) + 2 >= at && start.variant.empty()) {
+          start.variant = std::wstring(source.substr(1, source.find(L']') - 1));
+          break;
+        }
+      }
+    } else if (source == L"FirstThreadProc - GetSystemDefaultUILanguage") {
+      StartRecord* owner = nullptr;
+      for (StartRecord& start : report.starts) {
+        if (start.bannerSeen && yearless(start.banner) <= at) owner = &start;
+      }
+      if (owner != nullptr) owner->language = std::wstring(subject);
+    }
+  }
+}
+
 void AddFileInfo(Report& report, const LogText& text, const InputFile& file) {
   LogFileInfo info = text.info;
   info.path = file.path;
@@ -209,6 +246,7 @@ Report BuildReport(const std::vector<InputFile>& files) {
   if (debug != nullptr && main != nullptr) {
     const LogText text = ReadLogText(debug->bytes, debug->name);
     AddFileInfo(report, text, *debug);
+    AddDebugDetails(report, text);
   }
   if (main == nullptr) {
     report.missing.push_back(debug != nullptr
