@@ -37,7 +37,7 @@ void Append(string& out, std::initializer_list<std::string_view> pieces) {
 
 void AppendStepRows(string& out, const ItemRecord& item) {
   for (const StepRecord& step : item.steps) {
-    const string time = step.ran ? E(DurationText(step.durationMs < 0 ? -1 : step.durationMs / 1000)) : "not run";
+    const string time = step.ran ? E(StepTimeText(step.durationMs)) : "not run";
     // Missing logs are named once in the summary, not on every step.
     const bool exitUnknown = step.ran && !step.shellExitKnown && !step.starterExitKnown &&
                              step.exitNote.find(L"are missing") == std::wstring::npos;

@@ -26,6 +26,13 @@ std::wstring DurationText(long long seconds) {
   return FormatW(L"%d h %02d min %02d s", Int(seconds / 3600), Int(seconds / 60 % 60), Int(seconds % 60));
 }
 
+std::wstring StepTimeText(long long ms) {
+  if (ms < 0) return L"?";
+  if (ms < 1000) return FormatW(L"%d ms", Int(ms));
+  if (ms < 10000) return FormatW(L"%d.%d s", Int(ms / 1000), Int(ms % 1000 / 100));
+  return DurationText(ms / 1000);
+}
+
 std::wstring StepLabel(const StepRecord& step) {
   return step.kind == L"install" ? FormatW(L"install #%d", step.attempt) : step.kind;
 }
@@ -104,7 +111,7 @@ std::string WriteTextReport(const Report& report) {
       for (const StepRecord& step : item.steps) {
         out += L"    " + StepLabel(step) + L"  " + step.program + (step.parameters.empty() ? L"" : L" " + step.parameters);
         if (step.ran) {
-          out += L"  " + DurationText(step.durationMs < 0 ? -1 : step.durationMs / 1000) + L"  " + ExitText(step);
+          out += L"  " + StepTimeText(step.durationMs) + L"  " + ExitText(step);
         } else {
           out += L"  not run";
         }

@@ -23,7 +23,8 @@ mkdir -p "$work/Windows"
 find "$work/root/C/Windows" -maxdepth 1 -type f -exec cp {} "$work/Windows/" \;
 [ -f "$work/Windows/MvCDProc.log" ] || fail "the rehearsal left no main log"
 
-windows=$(winepath -w "$work/Windows" 2>/dev/null) || windows="Z:${work//\//\\}\\Windows"
+# Wine shows the Linux root as drive Z:.
+windows=$(printf 'Z:%s' "$work/Windows" | tr / '\\')
 "$src/scripts/wine-run.sh" "$mvreport" "$windows" --out "$windows\\wine.txt" || fail "MvReport.exe failed"
 "$src/scripts/wine-run.sh" "$mvreport" "$windows" --format json --out "$windows\\wine.json" ||
   fail "MvReport.exe --format json failed"
