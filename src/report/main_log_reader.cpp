@@ -135,6 +135,7 @@ class Reader {
     item_ = nullptr;
     step_ = nullptr;
     probed_.clear();
+    probedCount_ = 0;
     rows_.clear();
     passes_ = 0;
     complete_ = false;
@@ -274,6 +275,7 @@ class Reader {
   bool complete_ = false;
   int passes_ = 0;
   std::vector<ProbedItem> probed_;
+  int probedCount_ = 0;  // items the start's probing named, wrong ones too
   std::vector<std::vector<ProbedItem>> probedByStart_;
   std::vector<wstring> rows_;  // row titles of the current list pass
   std::vector<wstring> waitingRows_;
@@ -408,6 +410,7 @@ bool Reader::HandleStartup(wstring_view text) {
     }
     item.title = title;
     probed_.push_back(std::move(item));
+    ++probedCount_;
     return true;
   }
   if (const auto v = After(text, L"[VerifyAllDevicesExistStatus] HWID: ")) {
@@ -419,6 +422,10 @@ bool Reader::HandleStartup(wstring_view text) {
     const auto number = LeadingNumber(*v);
     const size_t dash = v->find(L" - ");
     if (number && dash != wstring_view::npos) learned_.emplace_back(static_cast<int>(*number), wstring(v->substr(dash + 3)));
+    // The version check that follows shows a box for it, with its place among the items (from 1).
+    Current().messageBoxes.push_back(FormatW(L"\"#2 : Wrong item type, #item : %d\" (Item_%d), answered OK",
+                                             probedCount_ + 1, static_cast<int>(number.value_or(0))));
+    ++probedCount_;
     return true;
   }
   if (const auto v = After(text, L"[VerifyItemVersionStatusForOthers] sIniVersion_Path: ")) {

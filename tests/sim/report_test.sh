@@ -57,6 +57,14 @@ for name in ("win7", "xp", "win7-some"):
         if run["restartList"] is not None:
             assert start["restartList"] == run["restartList"], (where, start["restartList"], run["restartList"])
         assert start["gate"] == ("passed" if run["gate"] == "pass" else start["gate"]), where
+        # The boxes the log tells of: the wrong items' and the two questions.
+        shown = " | ".join(start["messageBoxes"])
+        for box in run["messageBoxes"]:
+            if box["text"].startswith("#2 : Wrong item type"):
+                assert '"%s"' % box["text"] in shown, (where, box, shown)
+            elif box["text"].endswith("?") and box["answer"] in ("yes", "no"):
+                word = box["answer"].capitalize()
+                assert ("answered " + word) in shown, (where, box, shown)
         # Every row the worker ended, with the report's verdict for it.
         verdicts = {item["number"]: item for item in start["items"]}
         for row in run["rows"]:
