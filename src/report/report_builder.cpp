@@ -33,31 +33,64 @@ bool CommandMatches(const wstring& received, const StepRecord& step) {
   return rest == TrimWhite(step.parameters);
 }
 
-// Whether a run logged at `time` can belong to a step (a couple of seconds'
-// slack for the logs' clocks; without a year the times are not compared).
-bool InStepTime(const Stamp& time, const StepRecord& step) {
-  if (time.year < 0 || step.started.year < 0 || !step.started.known()) return true;
-  if (time.Seconds() + 2 < step.started.Seconds()) return false;
-  return !step.ended.known() || step.ended.year < 0 || time.Seconds() <= step.ended.Seconds() + 2;
+bool Comparable(const Stamp& a, const Stamp& b) { return a.known() && b.known() && a.year >= 0 && b.year >= 0; }
+
+// A run logged before the step began (a couple of seconds' slack for the
+// logs' clocks) belongs to no later step either.
+bool TooEarly(const ToolRun& run, const StepRecord& step) {
+  return Comparable(run.time, step.started) && run.time.Seconds() + 2 < step.started.Seconds();
+}
+bool TooLate(const ToolRun& run, const StepRecord& step) {
+  return Comparable(run.time, step.ended) && run.time.Seconds() > step.ended.Seconds() + 2;
+}
+
+// How far ahead a step looks for its run when the times say nothing (a
+// debug log has no year).
+constexpr size_t kLookAhead = 256;
+
+// Each tool's runs in the order its log has them, with the first one no step
+// has taken yet: the steps come in time order too, so the matching is one
+// walk through each log.
+struct RunQueue {
+  std::vector<ToolRun*> runs;
+  size_t next = 0;
+};
+
+void Take(ToolRun& run, StepRecord& step) {
+  const bool shell = EqualsNoCase(run.tool, L"MvShell");
+  run.matched = true;
+  if (!run.error.empty()) step.exitNote += run.tool + L": " + run.error + L" ";
+  if (!run.ended) return;
+  (shell ? step.shellExitKnown : step.starterExitKnown) = true;
+  (shell ? step.shellExitCode : step.starterExitCode) = run.exitCode;
 }
 
 void MatchExitCodes(Report& report, bool haveShell, bool haveStarter) {
+  std::vector<std::pair<wstring, RunQueue>> queues;
+  for (ToolRun& run : report.toolRuns) {
+    auto queue = std::find_if(queues.begin(), queues.end(), [&](const auto& q) { return EqualsNoCase(q.first, run.tool); });
+    if (queue == queues.end()) {
+      queues.emplace_back(run.tool, RunQueue{});
+      queue = queues.end() - 1;
+    }
+    queue->second.runs.push_back(&run);
+  }
   for (StartRecord& start : report.starts) {
     for (ItemRecord& item : start.items) {
       for (StepRecord& step : item.steps) {
         if (!step.ran) continue;
-        for (ToolRun& run : report.toolRuns) {
-          if (run.matched || !InStepTime(run.time, step) || !CommandMatches(run.commandLine, step)) continue;
-          const bool shell = EqualsNoCase(run.tool, L"MvShell");
-          if (shell ? step.shellExitKnown : step.starterExitKnown) continue;
-          run.matched = true;
-          if (!run.ended) {
-            if (!run.error.empty()) step.exitNote += run.tool + L": " + run.error + L" ";
-            continue;
+        for (auto& [tool, queue] : queues) {
+          while (queue.next < queue.runs.size() &&
+                 (queue.runs[queue.next]->matched || TooEarly(*queue.runs[queue.next], step))) {
+            ++queue.next;
           }
-          (shell ? step.shellExitKnown : step.starterExitKnown) = true;
-          (shell ? step.shellExitCode : step.starterExitCode) = run.exitCode;
-          if (!run.error.empty()) step.exitNote += run.tool + L": " + run.error + L" ";
+          for (size_t k = queue.next; k < queue.runs.size() && k < queue.next + kLookAhead; ++k) {
+            ToolRun& run = *queue.runs[k];
+            if (TooLate(run, step)) break;
+            if (run.matched || !CommandMatches(run.commandLine, step)) continue;
+            Take(run, step);
+            break;
+          }
         }
         if (!step.shellExitKnown && !step.starterExitKnown && step.exitNote.empty()) {
           step.exitNote = !haveShell && !haveStarter ? L"exit code not logged: MvShell.log and MvStart.log are missing"

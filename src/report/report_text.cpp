@@ -109,14 +109,19 @@ std::string WriteTextReport(const Report& report) {
       if (!item.snapshot.empty()) out += L"; snapshot " + item.snapshot;
       out += L"\n";
       for (const StepRecord& step : item.steps) {
-        out += L"    " + StepLabel(step) + L"  " + step.program + (step.parameters.empty() ? L"" : L" " + step.parameters);
-        if (step.ran) {
+        // An empty uninstall command leaves only the medium's folder as its "program".
+        const bool none = !step.ran && step.note == L"no uninstall command";
+        out += L"    " + StepLabel(step) + L"  " +
+               (none ? wstring() : step.program + (step.parameters.empty() ? L"" : L" " + step.parameters));
+        if (none) {
+          out += L"none";
+        } else if (step.ran) {
           out += L"  " + StepTimeText(step.durationMs) + L"  " + ExitText(step);
         } else {
           out += L"  not run";
         }
         if (!step.verification.empty()) out += L"  " + step.verification + L": " + step.finding;
-        if (!step.note.empty()) out += L"  (" + step.note + L")";
+        if (!step.note.empty() && !none) out += L"  (" + step.note + L")";
         if (!step.exitNote.empty() && !step.shellExitKnown && !step.starterExitKnown && step.ran &&
             !Contains(step.exitNote, L"are missing")) {
           out += L"  [" + TrimWhite(step.exitNote) + L"]";
