@@ -326,6 +326,37 @@ TEST(ReportTest, BesideAMainLogTheDebugLogGivesTheVariantAndTheLanguage) {
   EXPECT_EQ(report.starts[0].language, L"0x0407");
 }
 
+TEST(ReportTest, TheWindowsXpPreparationRestartsBeforeAnyItemAndTheCompletionUndoesIt) {
+  const std::vector<std::wstring> lines = {
+      L"03/07 09:00:00\t=======================Quorvel(2012/03/07 09:00:00)=======================",
+      L"03/07 09:00:00\t[GetOSPlatformInfo] OS Version = \"WNT_5.1_XP\"",
+      L"03/07 09:00:05\t[OnBnClickedBtnInstall] SetUAC off done!",
+      L"03/07 09:00:06\t[FirstThreadProc] !bInstHotFix !! ",
+      L"03/07 09:00:06\t[FirstThreadProc] bInstHotFix || bSetReg - prepare reboot !! ",
+      L"03/07 09:00:06\t[RestartAndContinueLater] Use run key!",
+      L"03/07 09:00:06\t[RestartAndContinueLater] InstallWaitingList: 1@4",
+      L"",
+      L"03/07 09:01:00\t=======================Quorvel(2012/03/07 09:01:00)=======================",
+      L"03/07 09:01:00\t[PutCtrlListItemIntoList] sWaitingInstallList: 1@4",
+      L"03/07 09:01:01\t[FirstThreadProc] !bSetReg !! ",
+      L"03/07 09:01:01\t[FirstThreadProc] Post WM_INSTALLATION_COMPLETE!",
+      L"03/07 09:01:02\t[Reboot] SetUAC on done!",
+  };
+  const Report report = BuildReport({File(L"MvCDProc.log", Utf16(lines))});
+  ASSERT_EQ(report.starts.size(), 2u);
+  EXPECT_TRUE(report.starts[0].items.empty());
+  EXPECT_TRUE(report.starts[0].restart);
+  EXPECT_EQ(report.starts[0].restartAfter, L"the Windows XP preparation");
+  EXPECT_NE(report.starts[0].preparation.find(L"new-hardware pop-ups switched off"), std::wstring::npos);
+  EXPECT_EQ(report.starts[0].resumeHook, L"run key for Pickup.exe");
+  EXPECT_EQ(report.starts[1].finalQuestion, L"restart now? answered Yes");
+  EXPECT_FALSE(report.starts[1].restart);
+  EXPECT_EQ(report.installations.at(0).restarts, 1u);
+  EXPECT_EQ(report.newHardwareLeft, L"switched back on by the completed installation");
+  // No Pickup.log: how the second start came is not known, and the report says so.
+  EXPECT_NE(report.starts[1].startedBy.find(L"Pickup.log shows no start"), std::wstring::npos);
+}
+
 TEST(ReportTest, AMachineRefusedAtTheGateQuitsWithTheReasonShown) {
   const std::vector<std::wstring> lines = {
       L"03/07 09:00:00\t=======================Quorvel(2012/03/07 09:00:00)=======================",

@@ -675,7 +675,8 @@ bool Reader::HandleWorker(wstring_view text) {
     complete_ = true;
     Current().end = L"complete";
     Current().endText = L"the installation completed";
-    if (StartsWith(Current().os, L"WNT_5.1") && !newHardware_.empty()) {
+    // The completion switches the pop-ups back on where the preparation switched them off.
+    if (StartsWith(newHardware_, L"switched off")) {
       newHardware_ = L"switched back on by the completed installation";
     }
     return true;
