@@ -316,7 +316,10 @@ bool Reader::Handle(wstring_view text, bool cut) {
     EndStart(current_->restart ? L"restart" : current_->end);
     OpenStart(nullptr);
   }
-  if (cut && current_ != nullptr) current_->notes.push_back(L"a line cut at the program's limit of 1,023 characters");
+  if (cut && current_ != nullptr) {
+    static const wchar_t kCut[] = L"a line cut at the program's limit of 1,023 characters";
+    if (current_->notes.empty() || current_->notes.back() != kCut) current_->notes.push_back(kCut);
+  }
   if (HandleStartup(text)) return true;
   if (HandleWorker(text)) return true;
   return HandleEnd(text);
