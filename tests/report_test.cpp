@@ -357,6 +357,30 @@ TEST(ReportTest, TheWindowsXpPreparationRestartsBeforeAnyItemAndTheCompletionUnd
   EXPECT_NE(report.starts[1].startedBy.find(L"Pickup.log shows no start"), std::wstring::npos);
 }
 
+TEST(ReportTest, AnItemNoLineNamesTakesItsTitleFromTheRowsWhenAllWereTicked) {
+  const std::wstring row = L", Device Exist status : True, Appropriate OS_Version status : True, Appropriate "
+                           L"Language_ID status : True, Ini Newer Version status : True, bIsInWaitingList : 0, ";
+  const std::vector<std::wstring> lines = {
+      L"03/07 09:00:00\t=======================Quorvel(2012/03/07 09:00:00)=======================",
+      L"03/07 09:00:00\t[PutCtrlListItemIntoList] PutCtrlListItemIntoList function",
+      L"03/07 09:00:00\t[PutCtrlListItemIntoList] Item Name : Chipset Driver" + row,
+      L"03/07 09:00:00\t[PutCtrlListItemIntoList] Item Name : Update for Windows XP (KB123)" + row,
+      L"03/07 09:00:05\t[OnBnClickedBtnInstall] SetUAC off done!",
+      L"03/07 09:00:05\t[FirstThreadProc] Item_1 - sSlientInstallCmd: [\"D:\\c.exe\"], tszPath: [D:\\c.exe], tszParam: []",
+      L"03/07 09:00:06\tChk driver version match, proceed next action!",
+      L"03/07 09:00:06\t[FirstThreadProc] Item_16 - sSlientInstallCmd: [\"D:\\u.exe\"], tszPath: [D:\\u.exe], tszParam: []",
+      L"03/07 09:00:07\tChk hotfix version match, proceed next action!",
+      L"03/07 09:00:07\t[FirstThreadProc] Post WM_INSTALLATION_COMPLETE!",
+  };
+  const Report report = BuildReport({File(L"MvCDProc.log", Utf16(lines))});
+  const StartRecord& start = report.starts.at(0);
+  ASSERT_EQ(start.items.size(), 2u);
+  EXPECT_EQ(start.items[0].title, L"Chipset Driver");
+  EXPECT_EQ(start.items[1].title, L"Update for Windows XP (KB123)");
+  EXPECT_EQ(start.items[1].type, L"hotfix");
+  EXPECT_EQ(start.items[1].verdict, L"DONE");
+}
+
 TEST(ReportTest, AMachineRefusedAtTheGateQuitsWithTheReasonShown) {
   const std::vector<std::wstring> lines = {
       L"03/07 09:00:00\t=======================Quorvel(2012/03/07 09:00:00)=======================",

@@ -206,6 +206,22 @@ void AddDebugDetails(Report& report, const LogText& debug) {
   }
 }
 
+// A start by hand in which every offered row was ticked: its rows and the
+// items it processed or left for the restart pair up in list order. This
+// names the items no line of the log names otherwise (a hotfix verified by
+// its probe program, done without a restart).
+void NameFromRows(Report& report) {
+  for (StartRecord& start : report.starts) {
+    if (start.resumed || start.offered.empty() || start.offered.size() != start.ticked.size()) continue;
+    for (ItemRecord& item : start.items) {
+      if (!item.title.empty()) continue;
+      const wstring number = FormatW(L"%d", item.number);
+      const auto at = std::find(start.ticked.begin(), start.ticked.end(), number);
+      if (at != start.ticked.end()) item.title = start.offered[static_cast<size_t>(at - start.ticked.begin())];
+    }
+  }
+}
+
 void AddFileInfo(Report& report, const LogText& text, const InputFile& file) {
   LogFileInfo info = text.info;
   info.path = file.path;
@@ -326,6 +342,7 @@ Report BuildReport(const std::vector<InputFile>& files) {
       at = sep + 1;
     }
   }
+  NameFromRows(report);
   Summarise(report);
   return report;
 }
