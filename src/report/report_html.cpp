@@ -55,7 +55,11 @@ void AppendStepRows(string& out, const ItemRecord& item) {
 }  // namespace
 
 std::string WriteHtmlReport(const Report& report) {
-  string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quorvel installation report</title>";
+  // The page loads nothing: its style is inline and its pictures are data.
+  string out =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
+      "style-src 'unsafe-inline'\"><title>Quorvel installation report</title>";
   out += string("<style>") + kStyle + "</style></head><body>\n<h1>Quorvel installation report</h1>\n";
   out += "<div class=\"summary\">\n";
   if (report.starts.empty()) out += "<p>No start of the program was found in the logs.</p>\n";
