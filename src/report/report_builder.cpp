@@ -323,8 +323,20 @@ Report BuildReport(const std::vector<InputFile>& files) {
       }
     }
   }
-  // Ticked: what each start processed and what it left for the next.
+  // Ticked: a resumed start ticks exactly its list read back; a start by hand,
+  // what it processed and what it left for the next start.
   for (StartRecord& start : report.starts) {
+    if (start.resumed) {
+      std::wstring_view list = start.waitingList;
+      while (!list.empty()) {
+        const size_t sep = list.find(L'@');
+        const wstring entry = TrimWhite(list.substr(0, sep));
+        if (!entry.empty()) start.ticked.push_back(entry);
+        if (sep == std::wstring_view::npos) break;
+        list.remove_prefix(sep + 1);
+      }
+      continue;
+    }
     for (const ItemRecord& item : start.items) {
       const wstring name = FormatW(L"%d", item.number);
       if (std::find(start.ticked.begin(), start.ticked.end(), name) == start.ticked.end()) start.ticked.push_back(name);

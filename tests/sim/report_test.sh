@@ -57,6 +57,12 @@ for name in ("win7", "xp", "win7-some"):
         if run["restartList"] is not None:
             assert start["restartList"] == run["restartList"], (where, start["restartList"], run["restartList"])
         assert start["gate"] == ("passed" if run["gate"] == "pass" else start["gate"]), where
+        # Ticked: the list read back in a resumed start; in the first, the rows the user left ticked.
+        if run["resumed"]:
+            assert "@".join(start["ticked"]) == run["waitingList"], (where, start["ticked"])
+        else:
+            checked = sorted(str(r["number"]) for r in run["rows"] if r["checked"])
+            assert sorted(start["ticked"]) == checked, (where, start["ticked"], checked)
         # The boxes the log tells of: the wrong items' and the two questions.
         shown = " | ".join(start["messageBoxes"])
         for box in run["messageBoxes"]:
