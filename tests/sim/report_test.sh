@@ -22,9 +22,24 @@ for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell
 done
 grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
 
+# The profiles, with exit codes the report must find in the shell's log: the
+# Bluetooth installer, which never takes effect, ends with 1603 each time, and
+# the fingerprint reader's with 3010 (done, restart needed).
+cp -r "$src/docs/profiles" "$work/profiles"
+python3 - "$work/profiles/m540-rehearsal-win7-x64.ini" <<'EOF2'
+import sys
+path = sys.argv[1]
+text = open(path).read()
+for section, line in (("[Program:\\I386\\Bluetooth\\Setup.exe]", "ExitBefore=1603"),
+                      ("[Program:\\I386\\Fingerprint\\Setup.exe]", "Exit=3010")):
+    assert section in text, section
+    text = text.replace(section, section + "\n" + line)
+open(path, "w").write(text)
+EOF2
+
 rehearse() {  # name profile [options...]
   name=$1; profile=$2; shift 2
-  "$sim" install --medium "$work/medium" --machine "$src/docs/profiles/$profile.ini" --root "$work/$name" "$@" \
+  "$sim" install --medium "$work/medium" --machine "$work/profiles/$profile.ini" --root "$work/$name" "$@" \
     > "$work/$name.json" || fail "rehearsal $name failed"
   "$sim" report --format json "$work/$name" > "$work/$name.report.json" || fail "report of $name failed"
   "$sim" report "$work/$name" > "$work/$name.report.txt" || fail "text report of $name failed"
@@ -100,14 +115,21 @@ for name in ("win7", "xp", "win7-some"):
         ended = {row["number"] for row in run["rows"] if row["outcome"] in ("done", "failed", "reboot")}
         for number, item in verdicts.items():
             assert number in ended, (where, "extra item", number, item["verdict"])
-        # The steps that ran have the starter's time; without the starter's
-        # and shell's logs the exit code says why it is unknown.
+        # The steps that ran have the starter's time and the exit code the
+        # shell's log has for them: what the profile makes each program end with.
+        have_shell = any(f["name"] == "MvShell.log" for f in report["files"])
         for item in start["items"]:
             for step in item["steps"]:
-                if step["ran"]:
-                    assert step["durationMs"] is not None, (where, step)
-                    if step["exitCode"] is None:
-                        assert "missing" in step["exitNote"] or "not found" in step["exitNote"], (where, step)
+                if not step["ran"]:
+                    continue
+                assert step["durationMs"] is not None, (where, step)
+                if not have_shell:
+                    assert step["exitCode"] is None and "missing" in step["exitNote"], (where, step)
+                    continue
+                want = 0
+                if name.startswith("win7") and step["kind"] == "install":
+                    want = {"Bluetooth Driver": 1603, "Fingerprint Reader Driver": 3010}.get(item["title"], 0)
+                assert step["exitCode"] == want, (where, item["title"], step["kind"], step["exitCode"], want)
     last = starts[-1]
     answer = "Yes" if name == "xp" else "No"
     assert last["finalQuestion"] == f"restart now? answered {answer}", (name, last["finalQuestion"])
