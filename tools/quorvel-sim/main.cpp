@@ -9,6 +9,7 @@
 #include "evaluate_command.h"
 #include "install_command.h"
 #include "lint_command.h"
+#include "report_command.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void PrintUsage(FILE* out) {
       "                           [--answer-install yes|no] [--answer-reboot yes|no] [--max-restarts K]\n"
       "                           [--record-log-writes FILE] [WORD...]\n"
       "       quorvel-sim lint --medium DIR [--json]\n"
+      "       quorvel-sim report [--format text|html|json] [--out FILE] PATH...\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
       "            that suit the model, word size, OS and language, grouped by software catalog,\n"
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  if (args[0] == "report") return quorvel::sim_tool::RunReportCommand({args.begin() + 1, args.end()});
   if (args[0] == "lint") return quorvel::sim_tool::RunLintCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
   PrintUsage(stderr);
