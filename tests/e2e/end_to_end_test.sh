@@ -159,7 +159,8 @@ case "$scenario" in
     [ -z "$(outcome_of "Update for Windows 7 (KB2533623)")" ] || fail "the installed update was offered"
     # The support engineer's report (MvReport.exe from the medium) on the session's Windows folder
     # agrees with what the session saw: each row's verdict, the restarts, and the exit code of every
-    # sample installer's run as its own log (MvSetup.log) has it.
+    # sample installer's run as its own log (MvSetup.log) has it, and of every engine package's run
+    # (Windows Installer, NSIS) as the shell that ran it (MvShell.log) has it.
     report_json=$work/report.json
     rm -f "$report_json" "$work/prefix/drive_c/windows/MvReport.html"
     # Wine shows the Linux root as drive Z:.
@@ -167,12 +168,14 @@ case "$scenario" in
     "$root/scripts/wine-run.sh" "$work/medium/I386/MvReport.exe" "$(windows_path "$work/prefix/drive_c/windows")" \
       --format json --out "$(windows_path "$report_json")" >/dev/null 2>&1 || fail "MvReport.exe failed"
     [ -s "$work/prefix/drive_c/windows/MvReport.html" ] || fail "MvReport.exe wrote no MvReport.html beside the logs"
-    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" <<'PY' ||
-import json, sys
+    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" \
+        "$work/prefix/drive_c/windows/MvShell.log" <<'PY' ||
+import json, os, re, sys
 report = json.load(open(sys.argv[1]))
 rows = [line.rstrip("\n") for line in open(sys.argv[2]) if line.strip()]
 setup_log = open(sys.argv[3], "rb").read().decode("utf-16")
 restarts = int(sys.argv[4])
+shell_log = open(sys.argv[5], "rb").read().decode("utf-16")
 assert len(report["installations"]) == 1, report["installations"]
 inst = report["installations"][0]
 assert inst["restarts"] == restarts, (inst["restarts"], restarts)
@@ -188,29 +191,44 @@ for row in rows:
     assert item is not None, ("no item in the report", title)
     want = "FAILED" if outcome == "FAILED" else "DONE"
     assert item["verdict"] == want, (title, outcome, item["verdict"])
-# The sample installers' runs in order: command line and exit code.
-runs, command = [], None
-for line in setup_log.splitlines():
-    text = line.split("\t", 2)[-1]
-    if text.startswith("Command line: "):
-        command = text[len("Command line: "):]
-    elif "exit code " in text and command is not None:
-        runs.append((command, int(text.rsplit("exit code ", 1)[1])))
-        command = None
-checked = 0
+# The runs in order, command line and exit code: the sample installers' own
+# log, and the shell's, whose command line names the shell first.
+def runs_of(log, drop_shell):
+    runs, command = [], None
+    for line in log.splitlines():
+        text = line.split("\t", 2)[-1]
+        if text.startswith("Command line: "):
+            command = text[len("Command line: "):]
+            if drop_shell:
+                command = re.sub(r'^\s*"[^"]*"\s*', "", command)
+        elif command is not None and re.search(r"exit code :? ?-?[0-9]+$", text):
+            runs.append((command, int(re.search(r"(-?[0-9]+)$", text).group(1))))
+            command = None
+    return runs
+sample_runs, shell_runs = runs_of(setup_log, False), runs_of(shell_log, True)
+# A sample installer is a copy of SampleSetup beside its INI file; the engine
+# packages (tools/medium/packages) have none. Wine shows the Linux root as Z:.
+def is_sample_installer(program):
+    path = program[2:].replace("\\", "/") if program[:2].upper() == "Z:" else program
+    return os.path.exists(os.path.splitext(path)[0] + ".ini")
+checked = engines = 0
 for start in report["starts"]:
     for item in start["items"]:
         for step in item["steps"]:
             if not step["ran"] or step["program"].lower().endswith("msiexec.exe"):
                 continue
             line = ('"%s" %s' % (step["program"], step["parameters"])).strip()
+            sample = is_sample_installer(step["program"])
+            runs = sample_runs if sample else shell_runs
             while runs and runs[0][0].strip() != line:
-                runs.pop(0)  # a run before the session (the update put in place)
-            assert runs, ("no run of the sample installer in MvSetup.log for", line)
+                runs.pop(0)  # a run before the session (the update put in place), or another program
+            assert runs, ("no run in %s for" % ("MvSetup.log" if sample else "MvShell.log"), line)
             assert step["exitCode"] == runs[0][1], (line, step["exitCode"], runs[0][1])
             runs.pop(0)
             checked += 1
+            engines += not sample
 assert checked >= 10, checked
+assert engines >= 3, engines
 PY
       fail "the report of the session disagrees with it: see above"
     ;;
