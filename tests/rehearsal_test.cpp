@@ -90,7 +90,7 @@ TEST_F(RehearsalFinalStateTest, WhatAPendingRestartLeavesIsAllReported) {
   machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Omnirun", L"RebootFlag", 3);
   machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
                               L"EnableLUA", 0);
-  machine_->registry.SetDword(RegRoot::CurrentUser, L"SOFTWARE\\Morvant\\InstallationWizard", L"EnableLUA", 1);
+  machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Morvant\\InstallationWizard", L"EnableLUA", 1);
   machine_->registry.SetString(RegRoot::CurrentUser, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
                                L"VuDidIvi", L"C:\\Windows\\Temp\\VuDidIvi.exe");
   machine_->registry.SetString(RegRoot::LocalMachine,

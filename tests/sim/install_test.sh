@@ -82,7 +82,7 @@ assert len(bluetooth) == 5, bluetooth
 f = d["final"]
 assert f["omnirunKey"] is False and f["runValue"] is False and f["pickupRunValue"] is False, f
 assert f["stubFile"] is False and f["showDesktopFile"] is False, f
-assert f["enableLUA"] == 1 and f["savedEnableLUA"] is None, f
+assert f["enableLUA"] == 1 and f["savedEnableLUA"] is None and not f["savedEnableLUAMissing"], f
 assert [s.lower() for s in f["snapshots"]] == ["c:\\windows\\mvcd_item_14.jpg"], f
 EOF
 # One main log for all the starts.

@@ -51,7 +51,7 @@ class ResumeTest : public LoggedSimTest {
   std::optional<std::wstring> Text(RegRoot root, const std::wstring& path, const std::wstring& name);
   std::optional<uint32_t> ValueType(RegRoot root, const std::wstring& path, const std::wstring& name);
   std::optional<uint32_t> EnableLua() { return Dword(RegRoot::LocalMachine, kUacKey, L"EnableLUA"); }
-  std::optional<uint32_t> SavedEnableLua() { return Dword(RegRoot::CurrentUser, kSavedUacKey, L"EnableLUA"); }
+  std::optional<uint32_t> SavedEnableLua() { return Dword(RegRoot::LocalMachine, kSavedUacKey, L"EnableLUA"); }
   std::optional<std::wstring> StubRunValue() { return Text(RegRoot::CurrentUser, kUserRunKey, L"VuDidIvi"); }
 
   // The main log's lines written since the last call.
