@@ -38,7 +38,7 @@ const char* const kTextKeys[] = {
     "CANCELINSTALL", "APNAME", "TITLE",   "DESCRIPTION", "NAME",       "VERSION",   "STATUS",    "SIZE1",
     "SIZE2",      "SELECT1", "SELECT2",   "SELECT3",     "SELECT3S",   "INSTALL",   "CANCEL",    "CATALOG_1",
     "CATALOG_2",  "CATALOG_3", "CATALOG_4", "CATALOG_5", "CATALOG_6",  "SELECTALL", "DRIVER",    "APPLICATION",
-    "NOITEMS"};
+    "NOITEMS",    "NORESUME"};
 
 std::string LanguageTexts() {
   std::string text;

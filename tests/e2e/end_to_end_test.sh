@@ -46,7 +46,7 @@ uac_restored() {
 no_restart_left_behind() {
   ! registry_has '^\[Software\\\\\(Wow6432Node\\\\\)\?Omnirun\]' || fail "the resume key is still there"
   ! registry_has 'VuDidIvi' || fail "a logon hook still starts the resume stub"
-  [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi.exe" ] || fail "the resume stub is still in the Windows folder"
+  [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi" ] || fail "the resume stub's folder is still in the Windows folder"
 }
 
 case "$scenario" in

@@ -23,7 +23,8 @@ const std::vector<std::wstring>& TextKeys() {
       L"WRONGTYPE",  L"CANCELINSTALL", L"APNAME", L"TITLE",      L"DESCRIPTION", L"NAME",      L"VERSION",
       L"STATUS",     L"SIZE1",     L"SIZE2",     L"SELECT1",     L"SELECT2",     L"SELECT3",   L"SELECT3S",
       L"INSTALL",    L"CANCEL",    L"CATALOG_1", L"CATALOG_2",   L"CATALOG_3",   L"CATALOG_4", L"CATALOG_5",
-      L"CATALOG_6",  L"SELECTALL", L"DRIVER",    L"APPLICATION", L"NOITEMS"};
+      L"CATALOG_6",  L"SELECTALL", L"DRIVER",    L"APPLICATION", L"NOITEMS",
+      L"NORESUME"};
   return keys;
 }
 
