@@ -84,17 +84,17 @@ bool RemoveTreeAt(const std::wstring& path) {
       WIN32_FIND_DATAW entry{};
       const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &entry);
       if (search == INVALID_HANDLE_VALUE) return false;
-      bool emptied = true;
+      DWORD firstFailure = ERROR_SUCCESS;  // what stopped the first entry that stays
       do {
         const std::wstring name = entry.cFileName;
         if (name == L"." || name == L"..") continue;
-        emptied = RemoveTreeAt(path + L"\\" + name) && emptied;
+        if (!RemoveTreeAt(path + L"\\" + name) && firstFailure == ERROR_SUCCESS) firstFailure = ::GetLastError();
       } while (::FindNextFileW(search, &entry));
-      const DWORD error = ::GetLastError();
+      const DWORD listed = ::GetLastError();
       ::FindClose(search);
-      if (!emptied) return false;
-      if (error != ERROR_NO_MORE_FILES) {
-        ::SetLastError(error);
+      if (firstFailure == ERROR_SUCCESS && listed != ERROR_NO_MORE_FILES) firstFailure = listed;
+      if (firstFailure != ERROR_SUCCESS) {
+        ::SetLastError(firstFailure);
         return false;
       }
     }
@@ -203,21 +203,29 @@ bool Win32Files::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_
 
 bool Win32Files::CreateFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
 
-bool Win32Files::CreateProtectedFolder(const std::wstring& path) {
+ProtectedFolderSecurity::ProtectedFolderSecurity() {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedFolderSddl, SDDL_REVISION_1, &descriptor,
-                                                              nullptr)) {
-    return false;
+  if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedFolderSddl, SDDL_REVISION_1, &descriptor,
+                                                             nullptr)) {
+    descriptor_ = descriptor;
   }
+}
+
+ProtectedFolderSecurity::~ProtectedFolderSecurity() {
+  if (descriptor_ == nullptr) return;
+  const DWORD error = ::GetLastError();
+  ::LocalFree(descriptor_);
+  ::SetLastError(error);
+}
+
+bool Win32Files::CreateProtectedFolder(const std::wstring& path) {
+  const ProtectedFolderSecurity descriptor;
+  if (descriptor.get() == nullptr) return false;
   SECURITY_ATTRIBUTES security{};
   security.nLength = sizeof security;
-  security.lpSecurityDescriptor = descriptor;
+  security.lpSecurityDescriptor = descriptor.get();
   security.bInheritHandle = FALSE;
-  const BOOL created = ::CreateDirectoryW(path.c_str(), &security);
-  const DWORD error = ::GetLastError();
-  ::LocalFree(descriptor);
-  ::SetLastError(error);
-  return created != FALSE;
+  return ::CreateDirectoryW(path.c_str(), &security) != FALSE;
 }
 
 bool Win32Files::CreateNewFile(const std::wstring& path, std::string_view bytes) {

@@ -35,4 +35,19 @@ size_t PathRootLength(const std::wstring& path);
 // each handed down to the files and folders made in it.
 inline constexpr wchar_t kProtectedFolderSddl[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 
+// That descriptor in the system's own form, as CreateProtectedFolder hands it
+// to CreateDirectoryW; get() is null when the system could not make it (the
+// last error then tells why).
+class ProtectedFolderSecurity {
+ public:
+  ProtectedFolderSecurity();
+  ~ProtectedFolderSecurity();
+  ProtectedFolderSecurity(const ProtectedFolderSecurity&) = delete;
+  ProtectedFolderSecurity& operator=(const ProtectedFolderSecurity&) = delete;
+  void* get() const { return descriptor_; }  // a PSECURITY_DESCRIPTOR
+
+ private:
+  void* descriptor_ = nullptr;
+};
+
 }  // namespace quorvel::win32
