@@ -23,8 +23,19 @@ const std::vector<std::wstring>& TextKeys() {
       L"WRONGTYPE",  L"CANCELINSTALL", L"APNAME", L"TITLE",      L"DESCRIPTION", L"NAME",      L"VERSION",
       L"STATUS",     L"SIZE1",     L"SIZE2",     L"SELECT1",     L"SELECT2",     L"SELECT3",   L"SELECT3S",
       L"INSTALL",    L"CANCEL",    L"CATALOG_1", L"CATALOG_2",   L"CATALOG_3",   L"CATALOG_4", L"CATALOG_5",
-      L"CATALOG_6",  L"SELECTALL", L"DRIVER",    L"APPLICATION", L"NOITEMS",
-      L"NORESUME"};
+      L"CATALOG_6",  L"SELECTALL", L"DRIVER",    L"APPLICATION", L"NOITEMS"};
+  return keys;
+}
+
+// Texts the program has an English one of its own for.
+const std::vector<std::wstring>& TextKeysWithFallback() {
+  static const std::vector<std::wstring> keys = {L"NORESUME"};
+  return keys;
+}
+
+std::vector<std::wstring> KnownTextKeys() {
+  std::vector<std::wstring> keys = TextKeys();
+  keys.insert(keys.end(), TextKeysWithFallback().begin(), TextKeysWithFallback().end());
   return keys;
 }
 
@@ -52,7 +63,13 @@ void LintLanguageTexts(LintContext& context) {
         context.Error("missing-language-key", kFile, tag, key, L"missing: the window shows an empty text here");
       }
     }
+    for (const std::wstring& key : TextKeysWithFallback()) {
+      if (!document->Find(tag, key)) {
+        context.Warning("missing-language-key", kFile, tag, key, L"missing: its users read the English text here");
+      }
+    }
   }
+  const std::vector<std::wstring> known = KnownTextKeys();
   for (const std::wstring& section : sections) {
     if (!Contains(LanguageTags(), section)) {
       context.Warning("unknown-section", kFile, section, L"", L"not an interface language: never read",
@@ -60,9 +77,9 @@ void LintLanguageTexts(LintContext& context) {
       continue;
     }
     for (const std::wstring& key : document->KeyNames(section)) {
-      if (!Contains(TextKeys(), key)) {
+      if (!Contains(known, key)) {
         context.Warning("unknown-key", kFile, section, key, L"not a text of the window: never read",
-                        ClosestName(key, TextKeys()));
+                        ClosestName(key, known));
       }
     }
   }
