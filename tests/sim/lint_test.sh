@@ -13,9 +13,10 @@ sh "$src/scripts/stand-in-medium.sh" "$src/media" "$work/medium"
 status=0
 "$sim" lint --medium "$work/medium" > "$work/lint.txt" || status=$?
 cat "$work/lint.txt"
-# One finding the sample has, on purpose: item 12 is retired and the others
-# keep their numbers, which the gap below Item_Quantity shows. Any other
-# finding fails the test.
+# One finding the sample has on purpose: its item 12 was retired without
+# renumbering the items after it (a resumed installation's list holds item
+# numbers), and lint notes the gap below Item_Quantity. Any other finding fails
+# the test.
 unexpected=$(grep -E '^(error|warning):' "$work/lint.txt" |
   grep -v -x -F 'warning: Lib\Omnirun.ini [Item_12]: missing below Item_Quantity' || true)
 if [ -n "$unexpected" ]; then
