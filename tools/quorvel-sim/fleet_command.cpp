@@ -1,0 +1,310 @@
+#include "fleet_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "fleet_catalog.h"
+#include "fleet_matrix.h"
+#include "fleet_options.h"
+#include "fleet_processes.h"
+#include "fleet_report.h"
+#include "fleet_report_common.h"
+#include "fleet_run_reader.h"
+#include "ini/ini_document.h"
+#include "platform/sim/sim_machine.h"
+#include "text/wide_text.h"
+
+namespace fs = std::filesystem;
+
+namespace quorvel::sim_tool {
+namespace {
+
+void Say(const std::string& message) { std::fprintf(stderr, "quorvel-sim fleet: %s\n", message.c_str()); }
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Every profile of the folder, by name.
+std::vector<FleetMachine> MachinesOfFolder(const fs::path& folder) {
+  std::vector<fs::path> profiles;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".ini" && !entry.is_directory(ec)) profiles.push_back(entry.path());
+  }
+  std::sort(profiles.begin(), profiles.end());
+  std::vector<FleetMachine> machines;
+  for (const auto& profile : profiles) {
+    FleetMachine machine;
+    machine.index = static_cast<int>(machines.size());
+    machine.name = profile.stem().string();
+    machine.profile = profile.string();
+    machines.push_back(machine);
+  }
+  return machines;
+}
+
+// The matrix's machines, each written as a profile into folder.
+bool MachinesOfMatrix(const std::vector<std::string>& words, const fs::path& folder, std::vector<FleetMachine>& machines) {
+  MatrixSpec spec;
+  std::string error;
+  if (!ParseMatrixSpec(words, spec, error)) return Say(error), false;
+  std::error_code ec;
+  if (!fs::is_regular_file(spec.base, ec)) return Say("matrix base profile " + spec.base.string() + " not found"), false;
+  const std::wstring baseText = DecodeIniBytes(ReadBytes(spec.base));
+  // The base's word size: 64-bit unless its [OS] says Wow64=0 (or leaves it empty).
+  const IniDocument base = IniDocument::Parse(baseText);
+  const std::optional<std::wstring> wow64 = base.Find(L"OS", L"Wow64");
+  spec.baseIs64 = !wow64 || TrimWhite(*wow64) == L"1";
+  const fs::path baseFolder = fs::absolute(spec.base).parent_path();
+  fs::create_directories(folder, ec);
+  for (const MatrixMachine& m : ExpandMatrix(spec)) {
+    FleetMachine machine;
+    machine.index = static_cast<int>(machines.size());
+    machine.name = m.name;
+    machine.axes = m.axes;
+    const fs::path profile = folder / ("machine-" + std::to_string(machine.index) + ".ini");
+    // UTF-8 with its mark: the profile reader takes it so, whatever the base was written in.
+    if (!WriteBytes(profile, "\xEF\xBB\xBF" + ToUtf8(MatrixProfileText(baseText, baseFolder, m)))) {
+      return Say("cannot write " + profile.string()), false;
+    }
+    machine.profile = profile.string();
+    machines.push_back(machine);
+  }
+  if (machines.empty()) return Say("the matrix makes no machine that exists"), false;
+  return true;
+}
+
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// The work of one machine on one medium: its two processes.
+struct MediumRuns {
+  size_t evaluate = 0, install = 0;
+  fs::path evaluateRoot, installRoot;
+};
+
+void AddRuns(const FleetOptions& options, const fs::path& medium, const FleetMachine& machine, const fs::path& folder,
+             std::vector<FleetProcess>& processes, MediumRuns& runs) {
+  fs::create_directories(folder);
+  runs.evaluateRoot = folder / "evaluate";
+  runs.installRoot = folder / "install";
+  FleetProcess evaluate;
+  evaluate.args = {"evaluate", "--medium", medium.string(), "--machine", machine.profile, "--root", runs.evaluateRoot.string()};
+  evaluate.out = folder / "evaluate.json";
+  evaluate.err = folder / "evaluate.err";
+  runs.evaluate = processes.size();
+  processes.push_back(evaluate);
+  // Without --install the first start alone: the window's rows with their
+  // ticks, and the question before installing answered no.
+  FleetProcess install;
+  install.args = {"install", "--medium", medium.string(), "--machine", machine.profile, "--root", runs.installRoot.string()};
+  if (!options.install) install.args.insert(install.args.end(), {"--answer-install", "no"});
+  install.out = folder / "install.json";
+  install.err = folder / "install.err";
+  runs.install = processes.size();
+  processes.push_back(install);
+}
+
+class Progress {
+ public:
+  Progress(size_t total, size_t perMachine) : total_(total), perMachine_(perMachine), shown_(isatty(STDERR_FILENO) != 0) {}
+  void Ended(bool failed) {
+    ++ended_;
+    if (failed) ++failed_;
+    if (!shown_) return;
+    std::fprintf(stderr, "\rquorvel-sim fleet: %zu/%zu machines%s", ended_ / perMachine_, total_,
+                 failed_ > 0 ? (", " + std::to_string(failed_) + " process(es) failed").c_str() : "");
+    std::fflush(stderr);
+  }
+  void Done() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  size_t total_, perMachine_, ended_ = 0, failed_ = 0;
+  bool shown_;
+};
+
+std::string Formatted(const FleetReport& report, const std::string& format) {
+  if (format == "json") return FleetReportJson(report);
+  if (format == "csv") return FleetReportCsv(report);
+  if (format == "html") return FleetReportHtml(report);
+  return FleetReportText(report, format == "markdown");
+}
+
+bool Deliver(const FleetReport& report, const FleetOptions& options) {
+  const std::string text = Formatted(report, options.format);
+  if (options.out.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0;
+  }
+  if (!WriteBytes(options.out, text)) return Say("cannot write " + options.out.string()), false;
+  return true;
+}
+
+// A folder for the machines' drives: the one given, or a new temporary one
+// that goes when the fleet ends.
+class WorkFolder {
+ public:
+  bool Open(const fs::path& given) {
+    if (!given.empty()) {
+      path_ = given;
+      std::error_code ec;
+      fs::create_directories(path_, ec);
+      if (ec) return Say("cannot create " + path_.string() + ": " + ec.message()), false;
+      return true;
+    }
+    std::string pattern = (fs::temp_directory_path() / "quorvel-fleet-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return Say("cannot create a temporary folder"), false;
+    path_ = pattern;
+    temporary_ = true;
+    return true;
+  }
+  ~WorkFolder() {
+    std::error_code ec;
+    if (temporary_) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool temporary_ = false;
+};
+
+int RunFleet(const FleetOptions& options) {
+  WorkFolder work;
+  if (!work.Open(options.root)) return 2;
+  // The fleet reads the catalog and the base profile as a machine reads them
+  // (ANSI text in the machine's code page).
+  sim::SimMachine reader(work.path() / "reader");
+  ScopedPlatform platform(reader.platform());
+  std::vector<FleetMachine> machines;
+  if (!options.machines.empty()) {
+    machines = MachinesOfFolder(options.machines);
+    if (machines.empty()) return Say("no machine profile (*.ini) in " + options.machines.string()), 2;
+  } else if (!MachinesOfMatrix(options.matrix, work.path() / "profiles", machines)) {
+    return 2;
+  }
+  FleetReport report;
+  report.medium = options.medium.string();
+  report.baselineMedium = options.baseline.string();
+  report.install = options.install;
+  report.machineCount = static_cast<int>(machines.size());
+  if (options.shardCount > 0) {
+    report.shard = std::to_string(options.shardIndex) + "/" + std::to_string(options.shardCount);
+    std::vector<FleetMachine> share;
+    for (const auto& machine : machines) {
+      if (machine.index % options.shardCount == options.shardIndex - 1) share.push_back(machine);
+    }
+    machines = share;
+  }
+
+  std::vector<FleetProcess> processes;
+  std::vector<MediumRuns> runs(machines.size()), baselineRuns(machines.size());
+  for (size_t m = 0; m < machines.size(); ++m) {
+    const fs::path folder = work.path() / ("machine-" + std::to_string(machines[m].index));
+    AddRuns(options, options.medium, machines[m], folder / "medium", processes, runs[m]);
+    if (!options.baseline.empty()) AddRuns(options, options.baseline, machines[m], folder / "baseline", processes, baselineRuns[m]);
+  }
+  Progress progress(machines.size(), options.baseline.empty() ? 2 : 4);
+  RunProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t i) {
+    progress.Ended(processes[i].exitCode != 0);
+  });
+  progress.Done();
+
+  const auto scopes = ReadCatalogScopes(options.medium);
+  const auto baselineScopes = options.baseline.empty() ? decltype(scopes)() : ReadCatalogScopes(options.baseline);
+  const auto read = [&](const MediumRuns& r, const std::map<int, CatalogItemScope>& s) {
+    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.evaluateRoot, r.installRoot}, s);
+  };
+  for (size_t m = 0; m < machines.size(); ++m) {
+    FleetMachineResult result;
+    result.machine = machines[m];
+    result.run = read(runs[m], scopes);
+    if (!options.baseline.empty()) result.baseline = read(baselineRuns[m], baselineScopes);
+    if (!result.run.ran) Say(result.machine.name + " (" + result.machine.profile + "): did not run: " + result.run.error);
+    if (result.baseline && !result.baseline->ran) {
+      Say(result.machine.name + " (" + result.machine.profile + "): did not run on the baseline medium: " +
+          result.baseline->error);
+    }
+    report.machines.push_back(std::move(result));
+  }
+  report.items = CollectItems(report.machines);
+  if (!Deliver(report, options)) return 1;
+  const int failed = FailedMachines(report);
+  if (failed > 0) Say(std::to_string(failed) + " of " + std::to_string(report.machines.size()) + " machines did not run");
+  return failed == 0 ? 0 : 1;
+}
+
+int RunMerge(const FleetOptions& options) {
+  FleetReport merged;
+  std::map<int, std::string> seen;  // index -> the file that had it
+  bool first = true;
+  for (const auto& file : options.mergeFiles) {
+    FleetReport share;
+    std::string error;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return Say("merge: " + file.string() + " not found"), 2;
+    if (!ReadFleetReportJson(ReadBytes(file), share, error)) return Say("merge: " + file.string() + ": " + error), 2;
+    if (first) {
+      merged.medium = share.medium;
+      merged.baselineMedium = share.baselineMedium;
+      merged.install = share.install;
+      merged.machineCount = share.machineCount;
+      first = false;
+    } else if (share.medium != merged.medium || share.baselineMedium != merged.baselineMedium ||
+               share.install != merged.install || share.machineCount != merged.machineCount) {
+      return Say("merge: " + file.string() + " is a share of another fleet (medium, baseline, --install or size differ)"), 2;
+    }
+    for (auto& machine : share.machines) {
+      const auto [at, added] = seen.emplace(machine.machine.index, file.string());
+      if (!added) {
+        return Say("merge: machine " + std::to_string(machine.machine.index) + " (" + machine.machine.name + ") is in " +
+                   at->second + " and in " + file.string()), 2;
+      }
+      merged.machines.push_back(std::move(machine));
+    }
+  }
+  std::sort(merged.machines.begin(), merged.machines.end(),
+            [](const FleetMachineResult& a, const FleetMachineResult& b) { return a.machine.index < b.machine.index; });
+  merged.items = CollectItems(merged.machines);
+  if (!Deliver(merged, options)) return 1;
+  const int missing = merged.machineCount - static_cast<int>(merged.machines.size());
+  if (missing > 0) Say("merge: " + std::to_string(missing) + " of the fleet's " + std::to_string(merged.machineCount) +
+                       " machines are in none of the shares");
+  const int failed = FailedMachines(merged);
+  if (failed > 0) Say("merge: " + std::to_string(failed) + " machines did not run");
+  return missing == 0 && failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunFleetCommand(const std::vector<std::string>& args) {
+  const bool merge = !args.empty() && args[0] == "merge";
+  FleetOptions options;
+  if (!ParseFleetOptions(merge ? std::vector<std::string>(args.begin() + 1, args.end()) : args, merge, options)) return 2;
+  return merge ? RunMerge(options) : RunFleet(options);
+}
+
+}  // namespace quorvel::sim_tool
