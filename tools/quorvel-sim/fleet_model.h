@@ -19,7 +19,7 @@ struct FleetCell {
   // "hardware absent", "version not newer", "rule", "check program", "type",
   // "catalog".
   std::string reason;
-  std::string version;        // the catalog's versions for this item, comma separated
+  std::string version;        // the catalog's versions for this item, each once, comma separated
   std::string versionStatus;  // "Ini newer", "Same", "Registry newer", "Error", "installed", ...
   // With --install: how the row ended ("done", "failed", "reboot", ...);
   // empty for an item that was not part of the installation.

@@ -71,9 +71,13 @@ bool ReadReport(const FleetProcess& process, const char* command, JsonValue& rep
 
 bool IsDriver(const JsonValue& item) { return item["type"].Text() == "DRIVER"; }
 
+// The catalog's versions of the item, each once (a driver names one per hardware ID).
 std::string VersionsText(const JsonValue& item) {
   std::string text;
-  for (const auto& v : item["versions"].Items()) text += (text.empty() ? "" : ",") + v["version"].Text();
+  std::set<std::string> seen;
+  for (const auto& v : item["versions"].Items()) {
+    if (seen.insert(v["version"].Text()).second) text += (text.empty() ? "" : ",") + v["version"].Text();
+  }
   return text;
 }
 
