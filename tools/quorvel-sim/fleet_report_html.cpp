@@ -42,16 +42,16 @@ table.fleet thead th.item span { writing-mode: vertical-rl; transform: rotate(18
   max-height: 16em; overflow: hidden; text-overflow: ellipsis; font-weight: normal; }
 table.fleet thead th.item b { display: block; }
 table.fleet tbody th { font-weight: normal; }
-td.c-ticked, td.c-done { background: #8fd694; }
-td.c-listed { background: #d3f0d5; }
-td.c-installed { background: #c9dcf0; }
-td.c-failed, td.g-error, td.c-gone { background: #f19a9a; font-weight: bold; }
-td.c-reboot, td.c-installing, td.c-changed { background: #f7d37c; }
-td.c-hidden { background: #f2f2f2; color: #555; }
-td.c-none { background: #fff; color: #999; }
-td.c-new { background: #8fd694; font-weight: bold; }
-td.g-refused { background: #f7d37c; }
-td.g-pass { background: #d3f0d5; }
+.c-ticked, .c-done { background: #8fd694; }
+.c-listed { background: #d3f0d5; }
+.c-installed { background: #c9dcf0; }
+.c-failed, .g-error, .c-gone { background: #f19a9a; font-weight: bold; }
+.c-reboot, .c-installing, .c-changed { background: #f7d37c; }
+.c-hidden { background: #f2f2f2; color: #555; }
+.c-none { background: #fff; color: #999; }
+.c-new { background: #8fd694; font-weight: bold; }
+.g-refused { background: #f7d37c; }
+.g-pass { background: #d3f0d5; }
 .legend { margin-top: 14px; columns: 2; max-width: 60em; }
 .legend span { display: inline-block; min-width: 6em; border: 1px solid #999; padding: 0 4px; margin: 1px 6px 1px 0; }
 .log { display: none; margin-top: 16px; border-top: 2px solid #444; }
