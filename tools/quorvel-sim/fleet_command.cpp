@@ -186,6 +186,7 @@ class WorkFolder {
     if (temporary_) fs::remove_all(path_, ec);
   }
   const fs::path& path() const { return path_; }
+  bool temporary() const { return temporary_; }
 
  private:
   fs::path path_;
@@ -222,33 +223,46 @@ int RunFleet(const FleetOptions& options) {
 
   std::vector<FleetProcess> processes;
   std::vector<MediumRuns> runs(machines.size()), baselineRuns(machines.size());
+  std::vector<size_t> owner;     // per process: its machine
+  std::vector<int> pending(machines.size(), 0);  // per machine: processes still to end
+  std::vector<fs::path> folders;
   for (size_t m = 0; m < machines.size(); ++m) {
-    const fs::path folder = work.path() / ("machine-" + std::to_string(machines[m].index));
-    AddRuns(options, options.medium, machines[m], folder / "medium", processes, runs[m]);
-    if (!options.baseline.empty()) AddRuns(options, options.baseline, machines[m], folder / "baseline", processes, baselineRuns[m]);
+    folders.push_back(work.path() / ("machine-" + std::to_string(machines[m].index)));
+    AddRuns(options, options.medium, machines[m], folders[m] / "medium", processes, runs[m]);
+    if (!options.baseline.empty()) AddRuns(options, options.baseline, machines[m], folders[m] / "baseline", processes, baselineRuns[m]);
+    owner.resize(processes.size(), m);
   }
-  Progress progress(machines.size(), options.baseline.empty() ? 2 : 4);
-  RunProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t i) {
-    progress.Ended(processes[i].exitCode != 0);
-  });
-  progress.Done();
+  for (const size_t m : owner) ++pending[m];
 
   const auto scopes = ReadCatalogScopes(options.medium);
   const auto baselineScopes = options.baseline.empty() ? decltype(scopes)() : ReadCatalogScopes(options.baseline);
   const auto read = [&](const MediumRuns& r, const std::map<int, CatalogItemScope>& s) {
-    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.evaluateRoot, r.installRoot}, s);
+    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.installRoot}, s);
   };
-  for (size_t m = 0; m < machines.size(); ++m) {
-    FleetMachineResult result;
+  report.machines.resize(machines.size());
+  Progress progress(machines.size(), options.baseline.empty() ? 2 : 4);
+  // A machine is read as soon as its processes have ended, while the others
+  // still run, and its drives go then when nobody asked to keep them.
+  RunProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t i) {
+    progress.Ended(processes[i].exitCode != 0);
+    const size_t m = owner[i];
+    if (--pending[m] > 0) return;
+    FleetMachineResult& result = report.machines[m];
     result.machine = machines[m];
     result.run = read(runs[m], scopes);
     if (!options.baseline.empty()) result.baseline = read(baselineRuns[m], baselineScopes);
+    if (work.temporary()) {
+      std::error_code ec;
+      fs::remove_all(folders[m], ec);
+    }
+  });
+  progress.Done();
+  for (const FleetMachineResult& result : report.machines) {
     if (!result.run.ran) Say(result.machine.name + " (" + result.machine.profile + "): did not run: " + result.run.error);
     if (result.baseline && !result.baseline->ran) {
       Say(result.machine.name + " (" + result.machine.profile + "): did not run on the baseline medium: " +
           result.baseline->error);
     }
-    report.machines.push_back(std::move(result));
   }
   report.items = CollectItems(report.machines);
   if (!Deliver(report, options)) return 1;

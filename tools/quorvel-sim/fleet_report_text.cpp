@@ -26,6 +26,12 @@ std::string Escaped(std::string text, bool markdown) {
   return out;
 }
 
+std::string ItemColumn(int number) {
+  std::string column = "#";
+  column += std::to_string(number);
+  return column;
+}
+
 std::string Table(const std::vector<std::vector<std::string>>& rows, bool markdown) {
   std::vector<size_t> widths;
   for (const auto& row : rows) {
@@ -43,7 +49,10 @@ std::string Table(const std::vector<std::vector<std::string>>& rows, bool markdo
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
     if (markdown && r == 0) {
-      for (size_t c = 0; c < rows[r].size(); ++c) out += "|" + std::string(widths[c] + 2, '-');
+      for (size_t c = 0; c < rows[r].size(); ++c) {
+        out += '|';
+        out.append(widths[c] + 2, '-');
+      }
       out += "|\n";
     }
   }
@@ -53,7 +62,7 @@ std::string Table(const std::vector<std::vector<std::string>>& rows, bool markdo
 std::string MachineTable(const FleetReport& report, bool markdown) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> header{"machine", "model", "OS", "bits", "lang", "gate"};
-  for (const auto& item : report.items) header.push_back("#" + std::to_string(item.number));
+  for (const auto& item : report.items) header.push_back(ItemColumn(item.number));
   if (report.install) header.insert(header.end(), {"restarts", "installation"});
   rows.push_back(header);
   for (const auto& m : report.machines) {
@@ -72,7 +81,7 @@ std::string MachineTable(const FleetReport& report, bool markdown) {
 
 std::string Notes(const FleetReport& report, bool markdown) {
   const std::string bullet = markdown ? "- " : "  ";
-  std::string out = "\n" + std::string(markdown ? "**Items**\n\n" : "items:\n");
+  std::string out = markdown ? "\n**Items**\n\n" : "\nitems:\n";
   for (const auto& item : report.items) {
     out += bullet + "#" + std::to_string(item.number) + " " + Escaped(item.title, markdown) + " (" + item.type + ")\n";
   }
@@ -102,8 +111,8 @@ std::string ChangesText(const FleetReport& report, bool markdown) {
       ++unchanged;
       continue;
     }
-    out += "\n" + std::string(markdown ? "**" : "") + Escaped(m.machine.name, markdown) + (markdown ? "**" : "") + " (" +
-           m.run.model + ", " + m.run.osVersion + ", " + BitsWord(m.run) + ", " + m.run.language + ")\n" +
+    out += markdown ? "\n**" : "\n";
+    out += Escaped(m.machine.name, markdown) + (markdown ? "**" : "") + " (" + m.run.model + ", " + m.run.osVersion + ", " + BitsWord(m.run) + ", " + m.run.language + ")\n" +
            (markdown ? "\n" : "");
     if (!changes.gate.empty()) out += bullet + "gate: " + Escaped(changes.gate, markdown) + "\n";
     for (const auto& change : changes.items) {
@@ -115,7 +124,8 @@ std::string ChangesText(const FleetReport& report, bool markdown) {
              change.before + " -> " + change.after + ")\n";
     }
   }
-  out += "\n" + std::to_string(unchanged) + " machine" + (unchanged == 1 ? "" : "s") + " without a change\n";
+  out += '\n';
+  out += std::to_string(unchanged) + " machine" + (unchanged == 1 ? "" : "s") + " without a change\n";
   return out;
 }
 
@@ -124,7 +134,8 @@ std::string ChangesText(const FleetReport& report, bool markdown) {
 std::string FleetReportText(const FleetReport& report, bool markdown) {
   std::string out = (markdown ? "## " : "") + ReportTitle(report) + "\n";
   if (!report.baselineMedium.empty()) return out + ChangesText(report, markdown);
-  out += "\n" + MachineTable(report, markdown);
+  out += '\n';
+  out += MachineTable(report, markdown);
   return out + Notes(report, markdown);
 }
 

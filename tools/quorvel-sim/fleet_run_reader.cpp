@@ -76,7 +76,9 @@ std::string VersionsText(const JsonValue& item) {
   std::string text;
   std::set<std::string> seen;
   for (const auto& v : item["versions"].Items()) {
-    if (seen.insert(v["version"].Text()).second) text += (text.empty() ? "" : ",") + v["version"].Text();
+    if (!seen.insert(v["version"].Text()).second) continue;
+    if (!text.empty()) text += ',';
+    text += v["version"].Text();
   }
   return text;
 }
@@ -169,8 +171,11 @@ FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogIte
   run.language = evaluation["languageTag"].Text();
   run.is64 = evaluation["is64"].Flag();
   run.gate = evaluation["gate"].Text("?");
-  run.log = CutLog(MainLogText(files.installRoot));
-  const std::string evaluateLog = MainLogText(files.evaluateRoot);
+  // The window's first start lists the items as the evaluation did: its log
+  // says what their check programs answered.
+  std::string log = MainLogText(files.installRoot);
+  const std::set<int> refusedByCheck = CheckProgramRefusals(log);
+  run.log = CutLog(std::move(log));
 
   std::map<int, RowSeen> rows;
   ReadInstall(rehearsal, run, rows);
@@ -178,7 +183,6 @@ FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogIte
     run.cells.clear();  // a refused machine shows no list
     return run;
   }
-  const std::set<int> refusedByCheck = CheckProgramRefusals(evaluateLog);
   std::set<int> loaded;
   for (const auto& item : evaluation["items"].Items()) {
     const int number = static_cast<int>(item["number"].Integer());

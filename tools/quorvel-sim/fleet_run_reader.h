@@ -19,7 +19,7 @@ inline constexpr size_t kFleetLogLimit = 256 * 1024;
 struct FleetRunFiles {
   const FleetProcess* evaluate = nullptr;
   const FleetProcess* install = nullptr;
-  std::filesystem::path evaluateRoot, installRoot;
+  std::filesystem::path installRoot;  // the drives of the install run, with its main log
 };
 
 FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogItemScope>& scopes);
