@@ -2,7 +2,9 @@
 # Measures Quorvel: builds the release tree (build/native) and the Windows
 # tree's catalog loading comparison, runs the benchmarks, times a whole
 # `quorvel-sim evaluate` on a generated 2,000-item medium against its own log
-# writes, and compares the catalog loaders under Wine. Every figure is printed
+# writes, times quorvel-sim fleet on 600 and 200 machines against their single
+# runs (QUORVEL_FLEET_JOBS: its jobs, default the cores), and compares the
+# catalog loaders under Wine. Every figure is printed
 # with its goal; the whole report goes to build/bench-results.txt and the
 # benchmarks' own figures to build/bench-results.json.
 # Usage: scripts/bench.sh [--benchmark_... options of quorvel-bench]
@@ -59,6 +61,12 @@ awk -v p="$best_process" -v f="$floor" -v n="$writes" -v lf="$line_floor" -v l="
   printf "  %-58s %9.2f x    goal: at most 1.5 x: %s\n", "whole process / its writes alone", r, (r <= 1.5 ? "met" : "NOT MET")
   printf "  %-58s %9.2f x\n", "whole process / one write per line alone", p / lf
 }'
+
+# --- quorvel-sim fleet: many machines at once against their single runs --------
+echo
+echo "load average before the fleet: $(cut -d' ' -f1-3 /proc/loadavg) (the machines share the cores with everything else)"
+bench/fleet.sh build/native/tools/quorvel-sim/quorvel-sim build/native/tools/medium-generator/quorvel-medium-generator \
+  "$work/fleet" "$PWD" "${QUORVEL_FLEET_JOBS:-$jobs}"
 
 # --- the catalog loaders under Wine --------------------------------------------
 echo
