@@ -24,27 +24,31 @@ grep -rl '^\[Setup\]' "$medium/I386" | while read -r ini; do printf 'MZ' > "${in
 
 "$generator" --out "$work/m2000" --items 2000 --devices 500 --uninstall-keys 2000 >/dev/null
 
-seconds() { date +%s.%N; }
+# Wall, user and system seconds of one fleet (its processes included).
+timed() {
+  local out=$1
+  shift
+  /usr/bin/time -f "%e %U %S" -o "$work/time.txt" "$sim" fleet "$@" --out "$out" || [ $? -eq 1 ]
+  tail -1 "$work/time.txt"
+}
 
-# One fleet timed with all jobs and with one; prints the line with the goal.
+# One fleet timed with all jobs and with one; prints the lines with the goal.
+# The CPU time of both says what the fleet itself adds; the wall time also
+# what the rest of the machine takes from the cores meanwhile.
 measure() {
-  local label=$1 machines=$2
+  local label=$1 machines=$2 parallel sequential
   shift 2
-  local start end parallel sequential
-  start=$(seconds)
-  "$sim" fleet "$@" --jobs "$jobs" --out "$work/fleet.txt" || [ $? -eq 1 ]
-  end=$(seconds)
-  parallel=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
-  start=$(seconds)
-  "$sim" fleet "$@" --jobs 1 --out "$work/fleet-1.txt" || [ $? -eq 1 ]
-  end=$(seconds)
-  sequential=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+  parallel=$(timed "$work/fleet.txt" "$@" --jobs "$jobs")
+  sequential=$(timed "$work/fleet-1.txt" "$@" --jobs 1)
   cmp -s "$work/fleet.txt" "$work/fleet-1.txt" || echo "  (the two reports differ: see $work/fleet.txt and $work/fleet-1.txt)"
-  awk -v l="$label" -v n="$machines" -v p="$parallel" -v s="$sequential" -v j="$jobs" 'BEGIN {
-    r = p / (s / j)
-    printf "  %-58s %9.2f s\n", l ", wall time with " j " jobs", p
-    printf "  %-58s %9.2f s    (%.1f ms a machine)\n", "the single runs one after another (--jobs 1)", s, 1000 * s / n
+  awk -v l="$label" -v n="$machines" -v p="$parallel" -v s="$sequential" -v j="$jobs" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    split(p, pp, " "); split(s, ss, " ")
+    r = pp[1] / (ss[1] / j)
+    printf "  %-58s %9.2f s\n", l ", wall time with " j " jobs", pp[1]
+    printf "  %-58s %9.2f s    (%.1f ms a machine)\n", "the single runs one after another (--jobs 1)", ss[1], 1000 * ss[1] / n
     printf "  %-58s %9.2f x    goal: at most 1.25 x: %s\n", "wall time / (single runs / " j ")", r, (r <= 1.25 ? "met" : "NOT MET")
+    printf "  %-58s %9.2f x    (CPU %.2f s / %.2f s; load average %s after)\n", "CPU time, " j " jobs / one job", \
+           (pp[2] + pp[3]) / (ss[2] + ss[3]), pp[2] + pp[3], ss[2] + ss[3], load
   }'
 }
 

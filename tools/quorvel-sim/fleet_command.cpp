@@ -163,6 +163,20 @@ bool Deliver(const FleetReport& report, const FleetOptions& options) {
   return true;
 }
 
+// Where the machines' drives go when nobody names a place: TMPDIR when set,
+// else memory (/dev/shm) where there is one. The drives are scratch, read
+// once and removed, and many processes creating and removing files at once
+// on a journalled disk wait for each other: on a shared machine a fleet in
+// /tmp on disk ran slower with 8 jobs than with one.
+fs::path ScratchParent() {
+  std::error_code ec;
+  const char* tmpdir = std::getenv("TMPDIR");
+  if ((tmpdir == nullptr || *tmpdir == '\0') && fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  return fs::temp_directory_path(ec);
+}
+
 // A folder for the machines' drives: the one given, or a new temporary one
 // that goes when the fleet ends.
 class WorkFolder {
@@ -175,7 +189,7 @@ class WorkFolder {
       if (ec) return Say("cannot create " + path_.string() + ": " + ec.message()), false;
       return true;
     }
-    std::string pattern = (fs::temp_directory_path() / "quorvel-fleet-XXXXXX").string();
+    std::string pattern = (ScratchParent() / "quorvel-fleet-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return Say("cannot create a temporary folder"), false;
     path_ = pattern;
     temporary_ = true;
