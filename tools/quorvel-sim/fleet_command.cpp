@@ -126,23 +126,27 @@ void AddRuns(const FleetOptions& options, const fs::path& medium, const FleetMac
   processes.push_back(install);
 }
 
+// "quorvel-sim fleet: 12/600 machines, 1 did not run" on a terminal, one line rewritten.
 class Progress {
  public:
-  Progress(size_t total, size_t perMachine) : total_(total), perMachine_(perMachine), shown_(isatty(STDERR_FILENO) != 0) {}
-  void Ended(bool failed) {
-    ++ended_;
+  explicit Progress(size_t total) : total_(total), shown_(isatty(STDERR_FILENO) != 0) { Show(); }
+  void MachineDone(bool failed) {
+    ++done_;
     if (failed) ++failed_;
-    if (!shown_) return;
-    std::fprintf(stderr, "\rquorvel-sim fleet: %zu/%zu machines%s", ended_ / perMachine_, total_,
-                 failed_ > 0 ? (", " + std::to_string(failed_) + " process(es) failed").c_str() : "");
-    std::fflush(stderr);
+    Show();
   }
   void Done() {
     if (shown_) std::fputs("\r\033[K", stderr);
   }
 
  private:
-  size_t total_, perMachine_, ended_ = 0, failed_ = 0;
+  void Show() {
+    if (!shown_) return;
+    std::fprintf(stderr, "\rquorvel-sim fleet: %zu/%zu machines", done_, total_);
+    if (failed_ > 0) std::fprintf(stderr, ", %zu did not run", failed_);
+    std::fflush(stderr);
+  }
+  size_t total_, done_ = 0, failed_ = 0;
   bool shown_;
 };
 
@@ -254,17 +258,17 @@ int RunFleet(const FleetOptions& options) {
     return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.installRoot}, s);
   };
   report.machines.resize(machines.size());
-  Progress progress(machines.size(), options.baseline.empty() ? 2 : 4);
+  Progress progress(machines.size());
   // A machine is read as soon as its processes have ended, while the others
   // still run, and its drives go then when nobody asked to keep them.
   RunProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t i) {
-    progress.Ended(processes[i].exitCode != 0);
     const size_t m = owner[i];
     if (--pending[m] > 0) return;
     FleetMachineResult& result = report.machines[m];
     result.machine = machines[m];
     result.run = read(runs[m], scopes);
     if (!options.baseline.empty()) result.baseline = read(baselineRuns[m], baselineScopes);
+    progress.MachineDone(!result.run.ran || (result.baseline && !result.baseline->ran));
     if (work.temporary()) {
       std::error_code ec;
       fs::remove_all(folders[m], ec);
