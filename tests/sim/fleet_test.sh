@@ -176,4 +176,12 @@ EOF2
   fail "the baseline text fleet failed"
 grep -qF '#18 Morvant Display Tuner: newly offered (absent -> ticked)' "$work/changes.txt" || fail "text changes: $(cat "$work/changes.txt")"
 grep -qF 'machine without a change' "$work/changes.txt" || fail "text changes do not count the unchanged: $(cat "$work/changes.txt")"
+# A medium without its device tool: every machine's drivers show absent, and the fleet says why.
+mkdir "$work/one"
+cp "$src/docs/profiles/m540-win7-x64.ini" "$src/docs/profiles/m540-win7-x64.reg" "$work/one/"
+"$sim" fleet --medium "$src/media" --machines "$work/one" > "$work/bare.txt" 2> "$work/bare.err" ||
+  fail "the fleet on media/ failed: $(cat "$work/bare.err")"
+grep -qF "warning (1 machine): the medium has no I386\\MvInsDrv.exe" "$work/bare.err" ||
+  fail "no warning of the missing device tool on standard error: $(cat "$work/bare.err")"
+grep -qF "the medium has no I386\\MvInsDrv.exe" "$work/bare.txt" || fail "no warning of the missing device tool in the table"
 echo "fleet_test: passed"

@@ -282,6 +282,9 @@ int RunFleet(const FleetOptions& options) {
           result.baseline->error);
     }
   }
+  for (const auto& [warning, count] : CollectWarnings(report.machines)) {
+    Say("warning (" + std::to_string(count) + " machine" + (count == 1 ? "" : "s") + "): " + warning);
+  }
   report.items = CollectItems(report.machines);
   if (!Deliver(report, options)) return 1;
   const int failed = FailedMachines(report);

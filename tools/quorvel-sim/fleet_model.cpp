@@ -1,5 +1,7 @@
 #include "fleet_model.h"
 
+#include <algorithm>
+
 namespace quorvel::sim_tool {
 namespace {
 
@@ -29,6 +31,24 @@ std::string CellWord(const FleetCell& cell) {
   if (!cell.outcome.empty() && cell.outcome != "offered" && cell.outcome != "installed") return cell.outcome;
   if (cell.state == "hidden") return ReasonWord(cell.reason);
   return cell.state;
+}
+
+std::vector<std::pair<std::string, int>> CollectWarnings(const std::vector<FleetMachineResult>& machines) {
+  std::vector<std::pair<std::string, int>> warnings;
+  for (const auto& result : machines) {
+    std::vector<std::string> seen;
+    for (const FleetRun* run : {&result.run, result.baseline ? &*result.baseline : nullptr}) {
+      if (run == nullptr) continue;
+      for (const auto& warning : run->warnings) {
+        if (std::find(seen.begin(), seen.end(), warning) != seen.end()) continue;
+        seen.push_back(warning);
+        auto found = std::find_if(warnings.begin(), warnings.end(), [&](const auto& w) { return w.first == warning; });
+        if (found == warnings.end()) warnings.emplace_back(warning, 1);
+        else ++found->second;
+      }
+    }
+  }
+  return warnings;
 }
 
 std::vector<FleetItem> CollectItems(const std::vector<FleetMachineResult>& machines) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::sim_tool {
@@ -45,6 +46,9 @@ struct FleetRun {
   int restarts = 0;                // with --install
   std::string installEnd;          // with --install: how the last start ended ("quit", ...)
   std::string log;                 // the program's main log (cut when very long)
+  // What the commands warned of on standard error while the machine ran
+  // (a medium without the programs a run needs, ...), each once.
+  std::vector<std::string> warnings;
 };
 
 struct FleetMachine {
@@ -70,6 +74,9 @@ struct FleetReport {
   std::vector<FleetItem> items;            // the columns: every item some machine loaded, by number
   std::vector<FleetMachineResult> machines;  // by index
 };
+
+// Every warning of the machines' runs, each once, with how many machines it came from.
+std::vector<std::pair<std::string, int>> CollectWarnings(const std::vector<FleetMachineResult>& machines);
 
 // The word a cell shows in every format (HTML gives it a colour too).
 std::string CellWord(const FleetCell& cell);

@@ -58,6 +58,7 @@ table.fleet tbody th { font-weight: normal; }
 .log:target { display: block; }
 .log pre { white-space: pre-wrap; font: 12px/1.3 "DejaVu Sans Mono", monospace; background: #f8f8f8; padding: 8px; }
 .note { color: #444; }
+.warning { border: 2px solid #b00; padding: 3px 8px; margin: 4px 0; max-width: 70em; }
 )";
 
 struct Filter {
@@ -264,6 +265,10 @@ std::string FleetReportHtml(const FleetReport& report) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                      Html(ReportTitle(report)) + "</title>\n<style>" + kStyle + parts.style + "</style>\n</head>\n<body>\n<h1>" +
                      Html(ReportTitle(report)) + "</h1>\n";
+  for (const auto& [warning, machines] : CollectWarnings(report.machines)) {
+    page += "<p class=\"warning\"><b>Warning</b> (" + std::to_string(machines) + " machine" + (machines == 1 ? "" : "s") +
+            "): " + Html(warning) + "</p>\n";
+  }
   page += parts.controls;
   if (!report.baselineMedium.empty()) {
     int unchanged = 0;

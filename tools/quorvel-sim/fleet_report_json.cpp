@@ -46,6 +46,9 @@ void WriteRun(JsonWriter& json, const char* key, const FleetRun& run) {
     json.EndObject();
   }
   json.EndArray();
+  json.BeginArray("warnings");
+  for (const auto& warning : run.warnings) Text(json, nullptr, warning);
+  json.EndArray();
   Text(json, "log", run.log);
   json.EndObject();
 }
@@ -97,6 +100,7 @@ FleetRun ReadRun(const JsonValue& value) {
     cell.outcome = c["outcome"].Text();
     if (c["verified"].kind() == JsonValue::Kind::Bool) cell.verified = c["verified"].Flag();
   }
+  for (const auto& warning : value["warnings"].Items()) run.warnings.push_back(warning.Text());
   run.log = value["log"].Text();
   return run;
 }

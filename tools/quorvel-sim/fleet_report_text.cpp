@@ -79,6 +79,19 @@ std::string MachineTable(const FleetReport& report, bool markdown) {
   return Table(rows, markdown);
 }
 
+// What the runs warned of, each once: a warning can make a whole column wrong
+// (a medium without its device tool shows every driver's hardware absent).
+std::string WarningsText(const FleetReport& report, bool markdown) {
+  const auto warnings = CollectWarnings(report.machines);
+  if (warnings.empty()) return std::string();
+  std::string out = markdown ? "\n**Warnings**\n\n" : "warnings:\n";
+  for (const auto& [warning, machines] : warnings) {
+    out += (markdown ? "- " : "  ") + Escaped(warning, markdown) + " (" + std::to_string(machines) + " machine" +
+           (machines == 1 ? "" : "s") + ")\n";
+  }
+  return out;
+}
+
 std::string Notes(const FleetReport& report, bool markdown) {
   const std::string bullet = markdown ? "- " : "  ";
   std::string out = markdown ? "\n**Items**\n\n" : "\nitems:\n";
@@ -98,6 +111,7 @@ std::string Notes(const FleetReport& report, bool markdown) {
     }
   }
   if (!machines.empty()) out += std::string(markdown ? "\n**Machines**\n\n" : "machines:\n") + machines;
+  out += WarningsText(report, markdown);
   return out;
 }
 
@@ -126,7 +140,7 @@ std::string ChangesText(const FleetReport& report, bool markdown) {
   }
   out += '\n';
   out += std::to_string(unchanged) + " machine" + (unchanged == 1 ? "" : "s") + " without a change\n";
-  return out;
+  return out + WarningsText(report, markdown);
 }
 
 }  // namespace

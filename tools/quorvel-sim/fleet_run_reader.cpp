@@ -1,5 +1,6 @@
 #include "fleet_run_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,6 +147,21 @@ void ReadInstall(const JsonValue& report, FleetRun& run, std::map<int, RowSeen>&
   if (!runs.empty()) run.installEnd = runs.back()["end"].Text("?");
 }
 
+// The lines a command that ran printed on standard error, without its own
+// name in front ("quorvel-sim evaluate: warning: ").
+void AddWarnings(const FleetProcess& process, std::vector<std::string>& warnings) {
+  std::istringstream lines(ReadFileText(process.err));
+  for (std::string line; std::getline(lines, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.rfind("quorvel-sim ", 0) == 0) {
+      const size_t colon = line.find(": ");
+      if (colon != std::string::npos) line.erase(0, colon + 2);
+    }
+    if (line.rfind("warning: ", 0) == 0) line.erase(0, 9);
+    if (!line.empty() && std::find(warnings.begin(), warnings.end(), line) == warnings.end()) warnings.push_back(line);
+  }
+}
+
 }  // namespace
 
 std::string ProcessComplaint(const FleetProcess& process) {
@@ -165,6 +181,8 @@ FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogIte
   if (!ReadReport(*files.evaluate, "evaluate", evaluation, run.error)) return run;
   if (!ReadReport(*files.install, "install", rehearsal, run.error)) return run;
   run.ran = true;
+  AddWarnings(*files.evaluate, run.warnings);
+  AddWarnings(*files.install, run.warnings);
   run.model = evaluation["model"].Text();
   run.osVersion = evaluation["osVersion"].Text();
   run.osTag = evaluation["osTag"].Text();
