@@ -75,7 +75,7 @@ for name, m in machines.items():
     for number, cell in cells.items():
         item = loaded.get(number)
         if item is None:
-            assert cell["state"] == "hidden" and cell["reason"] in ("model", "word size"), (name, number, cell)
+            assert cell["state"] == "hidden" and cell["reason"] in ("model", "word size", "title"), (name, number, cell)
             continue
         versions = ",".join(dict.fromkeys(v["version"] for v in item["versions"]))
         assert cell["version"] == versions, (name, number, cell["version"], versions)

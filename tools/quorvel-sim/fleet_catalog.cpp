@@ -59,17 +59,19 @@ std::map<int, CatalogItemScope> ReadCatalogScopes(const fs::path& medium) {
   return scopes;
 }
 
-std::string NotLoadedReason(const CatalogItemScope& scope, const std::string& model) {
-  if (scope.models.empty()) return "word size";
-  const std::wstring machine = ToUpper(TrimWhite(FromUtf8(model)));
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = scope.models.find(L',', start);
-    const std::wstring name = ToUpper(TrimWhite(scope.models.substr(start, comma == std::wstring::npos ? comma : comma - start)));
-    if (name == machine) return "word size";
-    if (comma == std::wstring::npos) return "model";
-    start = comma + 1;
-  }
+std::string NotLoadedReason(const CatalogItemScope& scope, const std::string& model, bool is64) {
+  const auto names = [](const std::wstring& list, const std::wstring& wanted) {
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = list.find(L',', start);
+      if (ToUpper(TrimWhite(list.substr(start, comma == std::wstring::npos ? comma : comma - start))) == wanted) return true;
+      if (comma == std::wstring::npos) return false;
+      start = comma + 1;
+    }
+  };
+  if (!scope.models.empty() && !names(scope.models, ToUpper(TrimWhite(FromUtf8(model))))) return "model";
+  if (!scope.systemType.empty() && !names(scope.systemType, is64 ? L"64BIT" : L"32BIT")) return "word size";
+  return "title";
 }
 
 }  // namespace quorvel::sim_tool

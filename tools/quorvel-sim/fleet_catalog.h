@@ -20,7 +20,9 @@ struct CatalogItemScope {
 std::map<int, CatalogItemScope> ReadCatalogScopes(const std::filesystem::path& medium);
 
 // Why an item a machine did not load is missing there: "model" when its
-// Model list does not name the machine's model, else "word size".
-std::string NotLoadedReason(const CatalogItemScope& scope, const std::string& model);
+// Model list does not name the machine's model, "word size" when its
+// System_Type does not name the machine's, else "title" (it has no title in
+// the machine's language, nor an English one).
+std::string NotLoadedReason(const CatalogItemScope& scope, const std::string& model, bool is64);
 
 }  // namespace quorvel::sim_tool

@@ -10,7 +10,7 @@ const char* ReasonWord(const std::string& reason) {
       {"model", "-model"},         {"word size", "-bits"},         {"OS", "-os"},
       {"language", "-lang"},       {"hardware absent", "-hw"},     {"version not newer", "-version"},
       {"rule", "-rule"},           {"check program", "-check"},    {"type", "-type"},
-      {"catalog", "-catalog"},
+      {"catalog", "-catalog"},     {"title", "-title"},
   };
   const auto found = words.find(reason);
   return found == words.end() ? "-hidden" : found->second;

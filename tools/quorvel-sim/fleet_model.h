@@ -18,7 +18,7 @@ struct FleetCell {
   std::string state;
   // Why a hidden item is not offered: "model", "word size", "OS", "language",
   // "hardware absent", "version not newer", "rule", "check program", "type",
-  // "catalog".
+  // "catalog", "title" (no title in the machine's language nor in English).
   std::string reason;
   std::string version;        // the catalog's versions for this item, each once, comma separated
   std::string versionStatus;  // "Ini newer", "Same", "Registry newer", "Error", "installed", ...

@@ -36,6 +36,7 @@ const std::vector<std::pair<std::string, std::string>>& CellWordMeanings() {
       {"-check", "hidden: its check program said no"},
       {"-type", "hidden: not a valid item type"},
       {"-catalog", "hidden: its catalog is none of the software catalogs"},
+      {"-title", "hidden: no title in this language, nor in English"},
   };
   return meanings;
 }

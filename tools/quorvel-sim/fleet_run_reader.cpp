@@ -221,7 +221,7 @@ FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogIte
     if (loaded.count(number) > 0) continue;
     FleetCell& cell = run.cells[number];
     cell.state = "hidden";
-    cell.reason = NotLoadedReason(scope, run.model);
+    cell.reason = NotLoadedReason(scope, run.model, run.is64);
   }
   return run;
 }
