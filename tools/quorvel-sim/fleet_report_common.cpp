@@ -31,7 +31,7 @@ const std::vector<std::pair<std::string, std::string>>& CellWordMeanings() {
       {"-os", "hidden: not for this Windows"},
       {"-lang", "hidden: not for this language"},
       {"-hw", "hidden: its hardware is absent"},
-      {"-version", "hidden: the machine's version is not older"},
+      {"-version", "hidden: no newer version to offer, and not installed either"},
       {"-rule", "hidden by a rule of the catalog"},
       {"-check", "hidden: its check program said no"},
       {"-type", "hidden: not a valid item type"},
