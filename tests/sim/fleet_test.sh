@@ -39,8 +39,11 @@ for ini in "$work"/machines/*.ini; do
   [ "$name" = bad ] && continue
   "$sim" evaluate --medium "$work/medium" --machine "$ini" --root "$work/single/$name/e" > "$work/single/$name.evaluate.json" 2>/dev/null ||
     fail "evaluate $name failed"
+  # install ends with 1 when the installation did not run to its end (a refused machine): its report says so.
+  status=0
   "$sim" install --medium "$work/medium" --machine "$ini" --root "$work/single/$name/i" > "$work/single/$name.install.json" \
-    2>/dev/null || fail "install $name failed"
+    2>/dev/null || status=$?
+  [ "$status" -le 1 ] || fail "install $name failed ($status)"
 done
 python3 - "$work/fleet.json" "$work/single" <<'EOF2' || fail "the fleet's cells differ from single runs: see above"
 import json, os, sys
@@ -65,12 +68,16 @@ for name, m in machines.items():
     assert run["log"].count("Item Name : ") > 0, (name, "no main log in the report")
     first = {row["number"]: row for row in i["runs"][0]["rows"]}
     ends = [r["end"] for r in i["runs"]]
-    assert run["restarts"] == ends.count("restart") and run["installEnd"] == ends[-1], (name, run["restarts"], ends)
+    end = ("quit" if i["complete"] else i["incomplete"]) if "complete" in i else ends[-1]
+    assert run["restarts"] == ends.count("restart") and run["installEnd"] == end, (name, run["restarts"], ends)
     outcome = {}
     for r in i["runs"]:
         for row in r["rows"]:
             if row["outcome"] not in ("offered", "installed"):
                 outcome[row["number"]] = row["outcome"]
+    # Each ticked item's state at the end, where the report gives it, is how it ended.
+    for item in i.get("final", {}).get("items", []):
+        outcome[item["number"]] = item["outcome"] if item["outcome"] not in ("offered", "installed") else ""
     loaded = {item["number"]: item for item in e["items"]}
     for number, cell in cells.items():
         item = loaded.get(number)

@@ -255,7 +255,7 @@ int RunFleet(const FleetOptions& options) {
   const auto scopes = ReadCatalogScopes(options.medium);
   const auto baselineScopes = options.baseline.empty() ? decltype(scopes)() : ReadCatalogScopes(options.baseline);
   const auto read = [&](const MediumRuns& r, const std::map<int, CatalogItemScope>& s) {
-    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.installRoot}, s);
+    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.installRoot, options.install}, s);
   };
   report.machines.resize(machines.size());
   Progress progress(machines.size());

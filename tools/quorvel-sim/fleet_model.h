@@ -25,7 +25,8 @@ struct FleetCell {
   // With --install: how the row ended ("done", "failed", "reboot", ...);
   // empty for an item that was not part of the installation.
   std::string outcome;
-  std::optional<bool> verified;  // when the install report says so
+  std::optional<bool> verified;        // the row's last verification, when the install report says
+  std::optional<bool> installedAtEnd;  // whether the machine has it at the end, when the report says
 };
 
 struct FleetItem {
@@ -44,7 +45,9 @@ struct FleetRun {
   std::map<int, FleetCell> cells;
   std::map<int, FleetItem> items;  // the items this run's catalog loaded
   int restarts = 0;                // with --install
-  std::string installEnd;          // with --install: how the last start ended ("quit", ...)
+  // With --install: "quit" when the installation ran to its end, else why not
+  // (the install report's words, or how its last start ended).
+  std::string installEnd;
   std::string log;                 // the program's main log (cut when very long)
   // What the commands warned of on standard error while the machine ran
   // (a medium without the programs a run needs, ...), each once.

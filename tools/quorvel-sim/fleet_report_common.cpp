@@ -14,7 +14,7 @@ std::string BitsWord(const FleetRun& run) {
 
 std::string InstallEndWord(const FleetRun& run) {
   if (!run.ran || run.gate != "pass" || run.installEnd.empty()) return std::string();
-  return run.installEnd == "quit" ? "ended" : "stopped: " + run.installEnd;
+  return run.installEnd == "quit" ? "ended" : "stopped";
 }
 
 const std::vector<std::pair<std::string, std::string>>& CellWordMeanings() {

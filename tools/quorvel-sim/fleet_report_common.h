@@ -13,9 +13,9 @@ namespace quorvel::sim_tool {
 std::string GateWord(const FleetRun& run);
 // "64-bit"/"32-bit", or empty for a machine that did not run.
 std::string BitsWord(const FleetRun& run);
-// With --install, how the rehearsed installation ended: "ended" when its last
-// start quit, else "stopped: " and how that start ended (a restart that
-// brought no new start, the restart limit); empty when there was none.
+// With --install, how the rehearsed installation ended: "ended" when it ran
+// to its end, else "stopped" (why is in FleetRun::installEnd); empty when
+// there was none.
 std::string InstallEndWord(const FleetRun& run);
 // The words a cell may show and what each means, in legend order.
 const std::vector<std::pair<std::string, std::string>>& CellWordMeanings();

@@ -58,7 +58,7 @@ std::string FleetReportCsv(const FleetReport& report) {
     const std::vector<std::string> machine{m.machine.name, run.model, run.osVersion, BitsWord(run), run.language,
                                            run.ran ? run.gate : std::string("ERROR")};
     const std::string restarts = report.install && run.ran ? std::to_string(run.restarts) : std::string();
-    const std::string end = InstallEndWord(run);
+    const std::string end = report.install ? InstallEndWord(run) : std::string();
     if (!run.ran || run.cells.empty()) {
       auto fields = machine;
       fields.insert(fields.end(), {"", "", "", "", "", "", "", "", restarts, end, run.error});

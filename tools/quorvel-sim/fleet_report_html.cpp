@@ -150,6 +150,7 @@ std::string CellTitle(const FleetCell& cell) {
   if (!cell.versionStatus.empty()) title += " (" + cell.versionStatus + ")";
   if (!cell.outcome.empty()) title += "; ended " + cell.outcome;
   if (cell.verified) title += *cell.verified ? ", verified" : ", not verified";
+  if (cell.installedAtEnd) title += *cell.installedAtEnd ? "; on the machine at the end" : "; not on the machine at the end";
   return title;
 }
 
@@ -179,7 +180,8 @@ std::string MatrixBody(const FleetReport& report, const std::vector<Filter>& fil
     if (report.install) {
       const std::string end = InstallEndWord(m.run);
       body += "<td>" + (m.run.ran ? std::to_string(m.run.restarts) : std::string()) + "</td><td class=\"" +
-              (end.rfind("stopped", 0) == 0 ? "c-failed" : "c-none") + "\">" + Html(end) + "</td>";
+              (end == "stopped" ? "c-failed" : "c-none") + "\" title=\"" + Html(end == "stopped" ? m.run.installEnd : "") +
+              "\">" + Html(end) + "</td>";
     }
     body += "</tr>\n";
   }

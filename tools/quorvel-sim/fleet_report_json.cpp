@@ -43,6 +43,7 @@ void WriteRun(JsonWriter& json, const char* key, const FleetRun& run) {
     Text(json, "versionStatus", cell.versionStatus);
     Text(json, "outcome", cell.outcome);
     if (cell.verified) json.Bool("verified", *cell.verified); else json.Null("verified");
+    if (cell.installedAtEnd) json.Bool("installedAtEnd", *cell.installedAtEnd); else json.Null("installedAtEnd");
     json.EndObject();
   }
   json.EndArray();
@@ -99,6 +100,7 @@ FleetRun ReadRun(const JsonValue& value) {
     cell.versionStatus = c["versionStatus"].Text();
     cell.outcome = c["outcome"].Text();
     if (c["verified"].kind() == JsonValue::Kind::Bool) cell.verified = c["verified"].Flag();
+    if (c["installedAtEnd"].kind() == JsonValue::Kind::Bool) cell.installedAtEnd = c["installedAtEnd"].Flag();
   }
   for (const auto& warning : value["warnings"].Items()) run.warnings.push_back(warning.Text());
   run.log = value["log"].Text();

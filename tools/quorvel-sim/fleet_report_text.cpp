@@ -105,9 +105,8 @@ std::string Notes(const FleetReport& report, bool markdown) {
   for (const auto& m : report.machines) {
     if (!m.run.ran) machines += bullet + m.machine.name + ": did not run: " + m.run.error + "\n";
     else if (m.run.gate != "pass") machines += bullet + m.machine.name + ": refused with the box \"" + m.run.gate + "\"\n";
-    if (report.install && InstallEndWord(m.run).rfind("stopped", 0) == 0) {
-      machines += bullet + m.machine.name + ": the installation stopped: its last start ended with " + m.run.installEnd +
-                  (m.run.installEnd == "restart" ? ", and no start followed the logon" : "") + "\n";
+    if (report.install && InstallEndWord(m.run) == "stopped") {
+      machines += bullet + m.machine.name + ": the installation stopped: " + Escaped(m.run.installEnd, markdown) + "\n";
     }
   }
   if (!machines.empty()) out += std::string(markdown ? "\n**Machines**\n\n" : "machines:\n") + machines;

@@ -50,7 +50,12 @@ std::set<int> CheckProgramRefusals(const std::string& log) {
   return refused;
 }
 
-bool ReadReport(const FleetProcess& process, const char* command, JsonValue& report, std::string& error) {
+// The report of a command that ran. install ends with 1 when the installation
+// did not run to its end (a refused machine, the question answered no, a
+// restart that brought nothing back), and says so in its report: that is an
+// answer, not a failure to run.
+bool ReadReport(const FleetProcess& process, const char* command, int answerCode, JsonValue& report,
+                std::string& error) {
   if (!process.startError.empty()) return error = std::string(command) + " could not be started: " + process.startError, false;
   const std::string complaint = ProcessComplaint(process);
   if (process.signal != 0) {
@@ -58,13 +63,14 @@ bool ReadReport(const FleetProcess& process, const char* command, JsonValue& rep
     if (!complaint.empty()) error += ": " + complaint;
     return false;
   }
-  if (process.exitCode != 0) {
+  if (process.exitCode != 0 && process.exitCode != answerCode) {
     error = complaint.empty() ? std::string(command) + " ended with exit code " + std::to_string(process.exitCode)
                               : complaint;
     return false;
   }
   std::string parseError;
   if (!ParseJson(ReadFileText(process.out), report, parseError)) {
+    if (process.exitCode != 0 && !complaint.empty()) return error = complaint, false;
     return error = std::string(command) + " printed no report that can be read (" + parseError + ")", false;
   }
   return true;
@@ -144,7 +150,22 @@ void ReadInstall(const JsonValue& report, FleetRun& run, std::map<int, RowSeen>&
     }
     if (runs[r]["end"].Text() == "restart") ++run.restarts;
   }
-  if (!runs.empty()) run.installEnd = runs.back()["end"].Text("?");
+  // Where the report gives each ticked item's state at the end, that is how it ended.
+  for (const auto& item : report["final"]["items"].Items()) {
+    FleetCell& cell = run.cells[static_cast<int>(item["number"].Integer())];
+    const std::string outcome = item["outcome"].Text();
+    if (!outcome.empty()) cell.outcome = outcome == "offered" || outcome == "installed" ? std::string() : outcome;
+    if (item["installed"].kind() == JsonValue::Kind::Bool) cell.installedAtEnd = item["installed"].Flag();
+  }
+  if (runs.empty()) return;
+  // "quit" when the installation ran to its end, else why not; a report
+  // without "complete" says it by how its last start ended.
+  const JsonValue& complete = report["complete"];
+  if (complete.kind() == JsonValue::Kind::Bool) {
+    run.installEnd = complete.Flag() ? "quit" : report["incomplete"].Text("it did not run to its end");
+  } else {
+    run.installEnd = runs.back()["end"].Text("?");
+  }
 }
 
 // The lines a command that ran printed on standard error, without its own
@@ -158,6 +179,8 @@ void AddWarnings(const FleetProcess& process, std::vector<std::string>& warnings
       if (colon != std::string::npos) line.erase(0, colon + 2);
     }
     if (line.rfind("warning: ", 0) == 0) line.erase(0, 9);
+    // The report says it in its own column.
+    if (line.rfind("the installation did not run to its end", 0) == 0) continue;
     if (!line.empty() && std::find(warnings.begin(), warnings.end(), line) == warnings.end()) warnings.push_back(line);
   }
 }
@@ -178,11 +201,13 @@ std::string ProcessComplaint(const FleetProcess& process) {
 FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogItemScope>& scopes) {
   FleetRun run;
   JsonValue evaluation, rehearsal;
-  if (!ReadReport(*files.evaluate, "evaluate", evaluation, run.error)) return run;
-  if (!ReadReport(*files.install, "install", rehearsal, run.error)) return run;
+  if (!ReadReport(*files.evaluate, "evaluate", 0, evaluation, run.error)) return run;
+  if (!ReadReport(*files.install, "install", 1, rehearsal, run.error)) return run;
   run.ran = true;
   AddWarnings(*files.evaluate, run.warnings);
-  AddWarnings(*files.install, run.warnings);
+  // Without a rehearsed installation the install process only showed the
+  // window; what it says of the installation it did not make is no news.
+  if (files.installRehearsed) AddWarnings(*files.install, run.warnings);
   run.model = evaluation["model"].Text();
   run.osVersion = evaluation["osVersion"].Text();
   run.osTag = evaluation["osTag"].Text();
@@ -197,8 +222,10 @@ FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogIte
 
   std::map<int, RowSeen> rows;
   ReadInstall(rehearsal, run, rows);
+  if (!files.installRehearsed) run.installEnd.clear();  // the question before installing was answered no
   if (run.gate != "pass") {
     run.cells.clear();  // a refused machine shows no list
+    run.installEnd = "quit";  // and has no installation that could stop
     return run;
   }
   std::set<int> loaded;

@@ -19,7 +19,8 @@ inline constexpr size_t kFleetLogLimit = 256 * 1024;
 struct FleetRunFiles {
   const FleetProcess* evaluate = nullptr;
   const FleetProcess* install = nullptr;
-  std::filesystem::path installRoot;  // the drives of the install run, with its main log
+  std::filesystem::path installRoot;
+  bool installRehearsed = false;  // --install: the install process rehearsed an installation  // the drives of the install run, with its main log
 };
 
 FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogItemScope>& scopes);
