@@ -71,7 +71,10 @@ bool ReadReport(const FleetProcess& process, const char* command, int answerCode
   std::string parseError;
   if (!ParseJson(ReadFileText(process.out), report, parseError)) {
     if (process.exitCode != 0 && !complaint.empty()) return error = complaint, false;
-    return error = std::string(command) + " printed no report that can be read (" + parseError + ")", false;
+    error = std::string(command) +
+            (process.exitCode != 0 ? " ended with exit code " + std::to_string(process.exitCode) + " and" : "") +
+            " printed no report that can be read (" + parseError + ")";
+    return false;
   }
   return true;
 }
