@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "fleet_catalog.h"
 #include "fleet_matrix.h"
 #include "fleet_options.h"
+#include "fleet_output.h"
 #include "fleet_processes.h"
 #include "fleet_report.h"
 #include "fleet_report_common.h"
@@ -24,22 +23,6 @@ namespace fs = std::filesystem;
 
 namespace quorvel::sim_tool {
 namespace {
-
-void Say(const std::string& message) { std::fprintf(stderr, "quorvel-sim fleet: %s\n", message.c_str()); }
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  return static_cast<bool>(out);
-}
 
 // Every profile of the folder, by name.
 std::vector<FleetMachine> MachinesOfFolder(const fs::path& folder) {
@@ -149,23 +132,6 @@ class Progress {
   size_t total_, done_ = 0, failed_ = 0;
   bool shown_;
 };
-
-std::string Formatted(const FleetReport& report, const std::string& format) {
-  if (format == "json") return FleetReportJson(report);
-  if (format == "csv") return FleetReportCsv(report);
-  if (format == "html") return FleetReportHtml(report);
-  return FleetReportText(report, format == "markdown");
-}
-
-bool Deliver(const FleetReport& report, const FleetOptions& options) {
-  const std::string text = Formatted(report, options.format);
-  if (options.out.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  if (!WriteBytes(options.out, text)) return Say("cannot write " + options.out.string()), false;
-  return true;
-}
 
 // Where the machines' drives go when nobody names a place: TMPDIR when set,
 // else memory (/dev/shm) where there is one. The drives are scratch, read
@@ -290,47 +256,6 @@ int RunFleet(const FleetOptions& options) {
   const int failed = FailedMachines(report);
   if (failed > 0) Say(std::to_string(failed) + " of " + std::to_string(report.machines.size()) + " machines did not run");
   return failed == 0 ? 0 : 1;
-}
-
-int RunMerge(const FleetOptions& options) {
-  FleetReport merged;
-  std::map<int, std::string> seen;  // index -> the file that had it
-  bool first = true;
-  for (const auto& file : options.mergeFiles) {
-    FleetReport share;
-    std::string error;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return Say("merge: " + file.string() + " not found"), 2;
-    if (!ReadFleetReportJson(ReadBytes(file), share, error)) return Say("merge: " + file.string() + ": " + error), 2;
-    if (first) {
-      merged.medium = share.medium;
-      merged.baselineMedium = share.baselineMedium;
-      merged.install = share.install;
-      merged.machineCount = share.machineCount;
-      first = false;
-    } else if (share.medium != merged.medium || share.baselineMedium != merged.baselineMedium ||
-               share.install != merged.install || share.machineCount != merged.machineCount) {
-      return Say("merge: " + file.string() + " is a share of another fleet (medium, baseline, --install or size differ)"), 2;
-    }
-    for (auto& machine : share.machines) {
-      const auto [at, added] = seen.emplace(machine.machine.index, file.string());
-      if (!added) {
-        return Say("merge: machine " + std::to_string(machine.machine.index) + " (" + machine.machine.name + ") is in " +
-                   at->second + " and in " + file.string()), 2;
-      }
-      merged.machines.push_back(std::move(machine));
-    }
-  }
-  std::sort(merged.machines.begin(), merged.machines.end(),
-            [](const FleetMachineResult& a, const FleetMachineResult& b) { return a.machine.index < b.machine.index; });
-  merged.items = CollectItems(merged.machines);
-  if (!Deliver(merged, options)) return 1;
-  const int missing = merged.machineCount - static_cast<int>(merged.machines.size());
-  if (missing > 0) Say("merge: " + std::to_string(missing) + " of the fleet's " + std::to_string(merged.machineCount) +
-                       " machines are in none of the shares");
-  const int failed = FailedMachines(merged);
-  if (failed > 0) Say("merge: " + std::to_string(failed) + " machines did not run");
-  return missing == 0 && failed == 0 ? 0 : 1;
 }
 
 }  // namespace
