@@ -61,6 +61,17 @@ for rehearsal in "m540-rehearsal-win7-x64 no" "m560-rehearsal-xp-x86 yes"; do
     --answer-reboot "$answer"
 done
 
+# The support engineer's report of the Wine session's logs and of the Windows 7
+# rehearsal's: what was offered, installed and failed, each step, the restarts.
+for logs in "$session/prefix/drive_c/windows $session/report.html Wine-session" \
+            "build/sample-m540-rehearsal-win7-x64 build/sample-m540-rehearsal-win7-x64/report.html rehearsal"; do
+  read -r folder page what <<< "$logs"
+  echo
+  echo "report: the $what logs in $folder (as one HTML page: $page)"
+  "$sim" report --format html --out "$page" "$folder"
+  "$sim" report "$folder"
+done
+
 # Every documented profile at once: what each machine is offered and how its
 # rehearsed installation ends, as an HTML page and, last, as a table.
 echo

@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   chromium
   time
+  chromium  # the report's HTML page is shown in it by a test (headless)
 )
 
 missing=()

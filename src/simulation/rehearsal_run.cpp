@@ -1,6 +1,10 @@
 // One start of the program in a rehearsal: what a new process of it does on
 // the machine, with a user who clicks and answers as the options say.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 
 #include "engine/install_verification.h"
 #include "log/log.h"
@@ -14,6 +18,10 @@
 #include "shell/window_construction.h"
 #include "shell/window_events.h"
 #include "simulation/rehearsal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include "simulation/rehearsal_registry.h"
 #include "simulation/sim_hotfix_probe.h"
 #include "session/window_messages.h"
@@ -168,8 +176,35 @@ std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window,
 constexpr wchar_t kMainLogPath[] = L"C:\\Windows\\MvCDProc.log";
 
 uint64_t MainLogBytes(SimMachine& machine) {
-  std::string bytes;
-  return machine.files.ReadAll(kMainLogPath, bytes) ? bytes.size() : 0;
+  const auto host = machine.files.HostPath(kMainLogPath);
+  std::error_code ec;
+  const uintmax_t size = host ? std::filesystem::file_size(*host, ec) : 0;
+  return ec ? 0 : static_cast<uint64_t>(size);
+}
+
+// Hands the main log from offset on to read, a piece of whole lines at a
+// time: a start of thousands of items writes tens of megabytes.
+bool ReadMainLogLinesFrom(SimMachine& machine, uint64_t offset, const std::function<void(std::wstring_view)>& read) {
+  const auto host = machine.files.HostPath(kMainLogPath);
+  if (!host) return false;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) return false;
+  in.seekg(static_cast<std::streamoff>(offset));
+  if (!in) return false;
+  std::string piece(1 << 20, '\0');  // an even size: whole UTF-16 units
+  std::wstring carried;
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (got == 0) break;
+    carried += FromUtf16LE(std::string_view(piece).substr(0, got - got % 2));
+    const size_t last = carried.rfind(L'\n');
+    if (last == std::wstring::npos) continue;
+    read(std::wstring_view(carried).substr(0, last + 1));
+    carried.erase(0, last + 1);
+  }
+  if (!carried.empty()) read(carried);
+  return true;
 }
 
 // The worker's decisions of this start, from the lines the start added to the
@@ -177,10 +212,10 @@ uint64_t MainLogBytes(SimMachine& machine) {
 std::optional<std::map<int, WorkerDecision>> DecisionsOfStart(SimMachine& machine, uint64_t offset,
                                                               const MainWindowState& window) {
   if (RefusedMainLogWrites() > 0) return std::nullopt;
-  std::string bytes;
-  if (!machine.files.ReadAll(kMainLogPath, bytes) || bytes.size() < offset || bytes.size() < 2) return std::nullopt;
-  size_t from = offset < 2 ? 2 : static_cast<size_t>(offset);  // after the byte-order mark
+  // After the byte-order mark, on a whole UTF-16 unit.
+  uint64_t from = offset < 2 ? 2 : offset;
   if (from % 2 != 0) ++from;
+  if (MainLogBytes(machine) < from) return std::nullopt;
   int firstItem = 0;
   for (const ListRow& row : window.m_listctrl.rows) {
     if (row.checked) {
@@ -188,7 +223,13 @@ std::optional<std::map<int, WorkerDecision>> DecisionsOfStart(SimMachine& machin
       break;
     }
   }
-  return ReadWorkerDecisions(FromUtf16LE(std::string_view(bytes).substr(from)), firstItem);
+  std::map<int, WorkerDecision> decisions;
+  int current = firstItem;
+  const bool read = ReadMainLogLinesFrom(machine, from, [&](std::wstring_view lines) {
+    ReadWorkerDecisionLines(lines, current, decisions);
+  });
+  if (!read) return std::nullopt;
+  return decisions;
 }
 
 // Whether the machine has the item now, as the worker's verification checks

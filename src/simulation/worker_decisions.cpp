@@ -19,10 +19,15 @@ bool Has(std::wstring_view line, std::wstring_view part) { return line.find(part
 }  // namespace
 
 std::map<int, WorkerDecision> ReadWorkerDecisions(std::wstring_view text, int firstItem) {
-  constexpr std::wstring_view kItemLine = L"[FirstThreadProc] Item_";
-  constexpr std::wstring_view kMismatch = L"!!! [Item_";
   std::map<int, WorkerDecision> decisions;
   int current = firstItem;
+  ReadWorkerDecisionLines(text, current, decisions);
+  return decisions;
+}
+
+void ReadWorkerDecisionLines(std::wstring_view text, int& current, std::map<int, WorkerDecision>& decisions) {
+  constexpr std::wstring_view kItemLine = L"[FirstThreadProc] Item_";
+  constexpr std::wstring_view kMismatch = L"!!! [Item_";
   size_t start = 0;
   while (start < text.size()) {
     const size_t feed = text.find(L'\n', start);
@@ -44,7 +49,6 @@ std::map<int, WorkerDecision> ReadWorkerDecisions(std::wstring_view text, int fi
     }
     if (Has(line, L"[FirstThreadProc] ") && Has(line, L"- prepare reboot !!")) decisions[current].end = WorkerEnd::kRestart;
   }
-  return decisions;
 }
 
 }  // namespace quorvel::sim

@@ -24,4 +24,9 @@ struct WorkerDecision {
 // without naming it first).
 std::map<int, WorkerDecision> ReadWorkerDecisions(std::wstring_view text, int firstItem);
 
+// The same, a piece of the text at a time (a start of thousands of items
+// writes tens of megabytes): each piece ends with a whole line, current
+// carries the item the worker is at from one piece to the next.
+void ReadWorkerDecisionLines(std::wstring_view lines, int& current, std::map<int, WorkerDecision>& decisions);
+
 }  // namespace quorvel::sim
