@@ -112,5 +112,15 @@ TEST_F(FleetRunReaderTest, WarningsOfTheRunsAreKeptOnceWithoutTheCommandsName) {
   EXPECT_EQ(InstallEndWord(run), "");  // no installation was rehearsed
 }
 
+TEST_F(FleetRunReaderTest, AMessageOnSeveralLinesIsOneWarning) {
+  const FleetRun run = Read(
+      Process("evaluate", 0, kEvaluation, "quorvel-sim evaluate: warning: a box said\nline two\n\nline three\n"),
+      Process("install", 1, R"({"runs": [], "complete": false, "incomplete": "refused"})",
+              "quorvel-sim install: the installation did not run to its end: the program refused the machine: This "
+              "version\n32, 64 bit\nXP\n"));
+  ASSERT_TRUE(run.ran) << run.error;
+  EXPECT_EQ(run.warnings, std::vector<std::string>{"a box said / line two / line three"});
+}
+
 }  // namespace
 }  // namespace quorvel::sim_tool

@@ -32,6 +32,20 @@ std::string ItemColumn(int number) {
   return column;
 }
 
+// A box's text with line breaks, on one line of the notes.
+std::string OneLine(const std::string& text, bool markdown) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n') {
+      out += " / ";
+      continue;
+    }
+    out += text[i];
+  }
+  return Escaped(out, markdown);
+}
+
 std::string Table(const std::vector<std::vector<std::string>>& rows, bool markdown) {
   std::vector<size_t> widths;
   for (const auto& row : rows) {
@@ -104,7 +118,9 @@ std::string Notes(const FleetReport& report, bool markdown) {
   std::string machines;
   for (const auto& m : report.machines) {
     if (!m.run.ran) machines += bullet + m.machine.name + ": did not run: " + m.run.error + "\n";
-    else if (m.run.gate != "pass") machines += bullet + m.machine.name + ": refused with the box \"" + m.run.gate + "\"\n";
+    else if (m.run.gate != "pass") {
+      machines += bullet + m.machine.name + ": refused with the box \"" + OneLine(m.run.gate, markdown) + "\"\n";
+    }
     if (report.install && InstallEndWord(m.run) == "stopped") {
       machines += bullet + m.machine.name + ": the installation stopped: " + Escaped(m.run.installEnd, markdown) + "\n";
     }

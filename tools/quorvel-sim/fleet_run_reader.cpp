@@ -171,20 +171,32 @@ void ReadInstall(const JsonValue& report, FleetRun& run, std::map<int, RowSeen>&
   }
 }
 
-// The lines a command that ran printed on standard error, without its own
-// name in front ("quorvel-sim evaluate: warning: ").
+// What a command that ran said on standard error, one message each, without
+// its own name in front ("quorvel-sim evaluate: warning: "). A message begins
+// with the command's name; the lines after it without one are its own (the
+// text of a box with line breaks), joined with " / ".
 void AddWarnings(const FleetProcess& process, std::vector<std::string>& warnings) {
+  std::vector<std::string> messages;
   std::istringstream lines(ReadFileText(process.err));
   for (std::string line; std::getline(lines, line);) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.rfind("quorvel-sim ", 0) == 0) {
       const size_t colon = line.find(": ");
-      if (colon != std::string::npos) line.erase(0, colon + 2);
+      line.erase(0, colon == std::string::npos ? 0 : colon + 2);
+      if (line.rfind("warning: ", 0) == 0) line.erase(0, 9);
+      messages.push_back(line);
+    } else if (!messages.empty()) {
+      if (!line.empty()) messages.back() += " / " + line;
+    } else if (!line.empty()) {
+      messages.push_back(line);
     }
-    if (line.rfind("warning: ", 0) == 0) line.erase(0, 9);
+  }
+  for (const auto& message : messages) {
     // The report says it in its own column.
-    if (line.rfind("the installation did not run to its end", 0) == 0) continue;
-    if (!line.empty() && std::find(warnings.begin(), warnings.end(), line) == warnings.end()) warnings.push_back(line);
+    if (message.rfind("the installation did not run to its end", 0) == 0) continue;
+    if (!message.empty() && std::find(warnings.begin(), warnings.end(), message) == warnings.end()) {
+      warnings.push_back(message);
+    }
   }
 }
 
