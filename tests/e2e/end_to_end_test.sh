@@ -81,10 +81,14 @@ case "$scenario" in
       # An item that asks for a restart once installed shows DONE, then the
       # restart text, for moments only, and may be gone from the list before
       # the session reads it again: its driver's values are checked below.
+      # After a rescan the rows read last are the rebuilt list, which offers
+      # what the program still finds missing: the last item shows DONE only
+      # until the list is rebuilt, and an item the rebuilt list no longer
+      # offers was found installed by the program itself.
       case "$want:$outcome" in
         "$want:$want" | "DONE:DONE (then the restart it asks for)") ;;
         "DONE:finished, its last status went by unseen")
-          printf '%s\n' "$restarting_titles" | grep -qxF -- "$title" ||
+          [ "$scenario" = rescan ] || printf '%s\n' "$restarting_titles" | grep -qxF -- "$title" ||
             fail "$title, which asks for no restart, ended unseen" ;;
         *) fail "$title ended as '$outcome', not $want" ;;
       esac
