@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   time
   msitools wixl nsis  # the sample medium's Windows Installer and NSIS packages
-  chromium  # the report's HTML page is shown in it by a test (headless)
+  chromium  # the report's and the fleet's HTML pages are shown in it by tests (headless)
 )
 
 missing=()
