@@ -10,7 +10,9 @@
 #                                in place, what Windows Installer and NSIS did (the new
 #                                Touchpad Utility and Camera Studio registered, the older
 #                                Touchpad Utility removed, Recovery Manager's files,
-#                                uninstaller and uninstall entry), no debug log
+#                                uninstaller and uninstall entry), no debug log; the
+#                                report of the logs and a rehearsal on the machine's
+#                                rehearsal profile agree with the session
 #   end_to_end_test.sh rescan    Install with the update last: its rescan ends the
 #                                installation with the list rebuilt, the failed driver
 #                                offered again, and Cancel closes without a question
@@ -235,6 +237,36 @@ assert checked >= 10, checked
 assert engines >= 3, engines
 PY
       fail "the report of the session disagrees with it: see above"
+    # A rehearsal of the same medium on this machine's rehearsal profile (the native quorvel-sim)
+    # ends every row as the session did. One difference is meant: the profile's notebook has an
+    # optical drive and the Wine machine none, so only the rehearsal installs the DVD player.
+    sim=$root/build/native-asan/tools/quorvel-sim/quorvel-sim
+    [ -x "$sim" ] || fail "no $sim to rehearse with (scripts/build.sh native-asan)"
+    rm -rf "$work/rehearsal"
+    "$sim" install --medium "$work/medium" --machine "$root/docs/profiles/m540-rehearsal-win7-x64.ini" \
+      --root "$work/rehearsal" > "$work/rehearsal.json" 2>/dev/null || fail "the rehearsal of the medium failed"
+    python3 - "$work/rehearsal.json" "$work/outcome.txt" <<'PY' ||
+import json, sys
+rehearsed = {}
+for run in json.load(open(sys.argv[1]))["runs"]:
+    for row in run["rows"]:
+        if row["outcome"] not in ("offered", "installed"):
+            # "reboot": installed, then the restart the item asks for.
+            rehearsed[row["title"]] = "FAILED" if row["outcome"] == "failed" else \
+                "DONE" if row["outcome"] in ("done", "reboot") else row["outcome"]
+assert rehearsed.pop("DVD Player", None) == "DONE", "the rehearsal did not install the DVD player"
+session = {}
+for line in open(sys.argv[2]):
+    if line.strip():
+        outcome = line[63:].rstrip("\n")
+        # A restarting item's DONE may go by before the session reads it (checked above).
+        session[line[:45].rstrip()] = "DONE" if outcome.startswith("DONE") or outcome.startswith("finished") \
+            else outcome
+assert sorted(rehearsed) == sorted(session), (sorted(rehearsed), sorted(session))
+for title in rehearsed:
+    assert rehearsed[title] == session[title], (title, "rehearsal", rehearsed[title], "Wine", session[title])
+PY
+      fail "the rehearsal and the Wine session disagree: see above"
     ;;
   rescan)
     session_has "the installation is complete and the list rebuilt"
