@@ -8,6 +8,7 @@
 #include "shell/process_reset.h"
 #include "session/window_messages.h"
 #include "support/worker_fixture.h"
+#include "text/wide_text.h"
 
 namespace quorvel {
 namespace {
@@ -162,6 +163,7 @@ TEST_P(ResumeDispatch, TheFirstItemOfAResumedRunGoesOnAtTheRecordedStep) {
   WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + L"[Item_32]\r\n" + ChecksOf(32));
   g_bContInst = true;
   g_dwContFlag = c.contFlag;
+  g_nContItemNo = 31;
 
   RunWorker();
 
@@ -201,6 +203,7 @@ TEST_F(WorkerRestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItA
   WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + L"RBTAFTINST=1\r\n[Item_32]\r\n");
   g_bContInst = true;
   g_dwContFlag = 3;
+  g_nContItemNo = 31;
 
   RunWorker();
 
@@ -238,6 +241,7 @@ TEST_F(WorkerRestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNext
   ResetProcessGlobals();
   g_bContInst = true;
   g_dwContFlag = resumeStep;
+  g_nContItemNo = 40;
   fillList();
 
   RunWorker();
@@ -260,12 +264,65 @@ TEST_F(WorkerRestartTest, AResumeOnlyGoesToTheFirstTickedRowWithAnItem) {
   WriteCatalog(L"[Item_30]\r\n" + ChecksOf(30) + L"[Item_31]\r\n" + ChecksOf(31));
   g_bContInst = true;
   g_dwContFlag = 2;
+  g_nContItemNo = 31;
 
   RunWorker();
 
   EXPECT_TRUE(StepsRun(30).empty());
   EXPECT_EQ(StepsRun(31), (Lines{L"inst", L"post"}));
 }
+
+// The recorded step belongs to the item that headed the waiting list when it
+// was written. Any other item, or that item when it is not the first one
+// processed, runs from its pre-check: otherwise its installer would never run
+// and its row would still read DONE.
+struct HeadCase {
+  const char* name;
+  int recordedFor;  // the item number heading the waiting list read
+  bool firstRowTicked;
+  Lines steps31;
+  Lines steps32;
+  const wchar_t* line;  // the dispatch's log line
+};
+
+class RecordedStepOwner : public WorkerRestartTest, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(RecordedStepOwner, OnlyTheItemThatHeadsTheListAndIsProcessedFirstGoesOnAtTheStep) {
+  const HeadCase& c = GetParam();
+  AddFullItem(31);
+  window_.m_listctrl.rows[0].checked = c.firstRowTicked;
+  AddFullItem(32);
+  WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + L"[Item_32]\r\n" + ChecksOf(32));
+  g_bContInst = true;
+  g_dwContFlag = 3;
+  g_nContItemNo = c.recordedFor;
+
+  RunWorker();
+
+  EXPECT_EQ(StepsRun(31), c.steps31);
+  EXPECT_EQ(StepsRun(32), c.steps32);
+  EXPECT_FALSE(g_bContInst);
+  EXPECT_EQ(g_dwContFlag, 0u);
+  EXPECT_TRUE(Logged(c.line)) << ToUtf8(c.line);
+  EXPECT_EQ(Status(1), kDone);
+}
+
+const Lines kAllSteps = {L"pre", L"uninst", L"inst", L"post"};
+const HeadCase kHeadCases[] = {
+    {"TheHeadItemProcessedFirst", 31, true, {L"post"}, kAllSteps,
+     L"[FirstThreadProc] g_bContInst && g_dwContFlag = 3, goto ExecPost"},
+    {"AnotherItemWhenTheHeadIsNotListed", 17, true, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for Item_17, start at PreCheck"},
+    {"TheHeadItemWhenAnotherIsProcessedBeforeIt", 32, true, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for Item_32, start at PreCheck"},
+    {"AnItemAfterAnUntickedHead", 31, false, {}, kAllSteps,
+     L"[FirstThreadProc] Item_32 - g_dwContFlag [3] was recorded for Item_31, start at PreCheck"},
+    {"AnyItemWhenTheListHadNoNumberFirst", -1, true, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for no item, start at PreCheck"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordedStepOwner, ::testing::ValuesIn(kHeadCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quorvel
