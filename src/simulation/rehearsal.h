@@ -49,6 +49,9 @@ struct RehearsalRow {
   bool enabled = true;
   std::wstring status;
   RowOutcome outcome = RowOutcome::Offered;
+  // The program the item's install command starts (empty when the row has no
+  // item of the waiting list).
+  std::wstring installer;
 };
 
 struct RehearsalBox {
@@ -72,6 +75,8 @@ struct RehearsalRun {
   std::optional<uint32_t> rebootFlag;
   // Main-log writes the log refused during the start.
   uint64_t refusedLogWrites = 0;
+  // Items whose install the worker verified in this start, as its log says.
+  std::set<int> verifiedItems;
 };
 
 struct RehearsalProgram {

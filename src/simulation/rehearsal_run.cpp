@@ -2,6 +2,7 @@
 // the machine, with a user who clicks and answers as the options say.
 #include <algorithm>
 
+#include "engine/command_preparation.h"
 #include "log/log.h"
 #include "platform/view.h"
 #include "selection/install_trigger.h"
@@ -131,13 +132,60 @@ void DropStaleMessages(SimView& view) {
   }
 }
 
+// The program the worker starts for the row's install, as it prepares it.
+std::wstring InstallerOfRow(const MainWindowState& window, int row) {
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    if (item->GetListRow() != row) continue;
+    if (TrimWhite(item->GetSlientInstallCmd()).empty()) return std::wstring();
+    const PreparedCommands commands =
+        PrepareCommands(window.m_szMediaRoot, item->GetSlientInstallCmd(), item->GetSlientUninstallCmd());
+    return SplitCommandLine(commands.installLine).path;
+  }
+  return std::wstring();
+}
+
 std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window) {
   std::vector<RehearsalRow> rows;
-  for (const ListRow& row : window.m_listctrl.rows) {
+  for (size_t r = 0; r < window.m_listctrl.rows.size(); ++r) {
+    const ListRow& row = window.m_listctrl.rows[r];
     rows.push_back(RehearsalRow{row.itemNo, row.cells[0].text, row.cells[1].text, row.checked, row.enabled,
-                                row.cells[kStatusColumn].text, ClassifyRow(row, window)});
+                                row.cells[kStatusColumn].text, ClassifyRow(row, window),
+                                InstallerOfRow(window, static_cast<int>(r))});
   }
   return rows;
+}
+
+size_t MainLogBytes(SimMachine& machine) {
+  std::string bytes;
+  return machine.files.ReadAll(MainLogPath(), bytes) ? bytes.size() : 0;
+}
+
+// The items whose verification matched, from the main log's lines written
+// since offset: each match line follows the install line of its item.
+std::set<int> VerifiedItemsSince(SimMachine& machine, size_t offset) {
+  std::set<int> verified;
+  std::string bytes;
+  if (!machine.files.ReadAll(MainLogPath(), bytes)) return verified;
+  if (offset < 2 || offset > bytes.size()) offset = 2;  // a log made anew
+  offset &= ~static_cast<size_t>(1);
+  const std::wstring text = FromUtf16LE(std::string_view(bytes).substr(offset));
+  constexpr std::wstring_view kInstallLine = L"[FirstThreadProc] Item_";
+  constexpr std::wstring_view kInstallMark = L" - sSlientInstallCmd: ";
+  int current = -1;
+  size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    size_t lineEnd = text.find(L'\n', lineStart);
+    if (lineEnd == std::wstring::npos) lineEnd = text.size();
+    const std::wstring_view line = std::wstring_view(text).substr(lineStart, lineEnd - lineStart);
+    const size_t install = line.find(kInstallLine);
+    if (install != std::wstring_view::npos && line.find(kInstallMark) != std::wstring_view::npos) {
+      current = ParseDecimalInt(std::wstring(line.substr(install + kInstallLine.size())));
+    } else if (current >= 0 && line.find(L"version match, proceed next action!") != std::wstring_view::npos) {
+      verified.insert(current);
+    }
+    lineStart = lineEnd + 1;
+  }
+  return verified;
 }
 
 }  // namespace
@@ -163,6 +211,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   DropStaleMessages(machine.view);
   RehearsalRun run;
   run.waitingList = PendingWaitingList(machine).value_or(L"");
+  const size_t logBefore = MainLogBytes(machine);
   const size_t firstCall = machine.view.Calls().size();
   const int restartsBefore = machine.shutdown.RestartRequests();
 
@@ -185,6 +234,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
     machine.threads.Terminate(window.m_hWorkerThread, 0);  // a restart ends every thread
   }
   run.refusedLogWrites = RefusedMainLogWrites();
+  run.verifiedItems = VerifiedItemsSince(machine, logBefore);
   return run;
 }
 
