@@ -5,6 +5,7 @@
 #include "catalog/value_rule.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "resume/logon_hooks.h"
 #include "resume/registry_values.h"
 #include "session/message_box.h"
 #include "session/process_globals.h"
@@ -143,6 +144,7 @@ std::wstring GetContinueInstallList(MainWindowState& window) {
   window.m_bResumeKeyRead = true;
   const bool resume = !TrimWhite(list).empty();
   window.m_bIsResume = resume;
+  window.m_bResumeKeyHeld = resume;
   if (resume) {
     g_bContInst = true;
     g_nContItemNo = HeadItemOf(list);
@@ -154,5 +156,16 @@ std::wstring GetContinueInstallList(MainWindowState& window) {
 }
 
 void DeleteResumeKey() { Sys().registry->DeleteKey(RegRoot::LocalMachine, kResumeKey, 0); }
+
+void EndResume(MainWindowState& window) {
+  DeleteResumeKey();
+  g_bContInst = false;
+  g_dwContFlag = 0;
+  g_nContItemNo = -1;
+  window.m_bIsResume = false;
+  if (!window.m_bResumeKeyHeld) return;
+  window.m_bResumeKeyHeld = false;
+  SetRun(0);
+}
 
 }  // namespace quorvel
