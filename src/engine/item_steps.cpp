@@ -51,6 +51,18 @@ Step ResumeDispatch(const ItemRun& run) {
                         run.section.c_str(), static_cast<int>(flag), owner.c_str()));
     return Step::kPreCheck;
   }
+  // A step is recorded only at a restart point the item's catalog asks for:
+  // a step its catalog never asks for came with another item's list (a key
+  // written before the write order made that impossible).
+  const wchar_t* const point = flag == 1   ? L"RBTAFTPRE"
+                               : flag == 2 ? L"RBTAFTUNINST"
+                               : flag == 3 ? L"RBTAFTINST"
+                                           : nullptr;
+  if (point != nullptr && ParseDecimalInt(RuntimeKey(run, point)) != 1) {
+    WorkerEvent(FormatW(L"[FirstThreadProc] %ls - g_dwContFlag [%d] but %ls is not 1, start at PreCheck",
+                        run.section.c_str(), static_cast<int>(flag), point));
+    return Step::kPreCheck;
+  }
   switch (flag) {
     case 1:
       LogLine(L"[FirstThreadProc] g_bContInst && g_dwContFlag = 1, goto ExecUninst");

@@ -126,7 +126,9 @@ namespace {
 
 std::wstring ComparablePath(const std::wstring& path) {
   std::wstring text = TrimWhite(path);
-  if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') text = TrimWhite(text.substr(1, text.size() - 2));
+  if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') {
+    text = TrimWhite(text.substr(1, text.size() - 2));
+  }
   std::wstring single;
   for (size_t i = 0; i < text.size(); ++i) {
     // A leading pair stays: it begins a network path.
