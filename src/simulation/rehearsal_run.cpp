@@ -211,6 +211,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   DropStaleMessages(machine.view);
   RehearsalRun run;
   run.waitingList = PendingWaitingList(machine).value_or(L"");
+  const std::optional<uint32_t> keyFlag = PendingRebootFlag(machine);
   const size_t logBefore = MainLogBytes(machine);
   const size_t firstCall = machine.view.Calls().size();
   const int restartsBefore = machine.shutdown.RestartRequests();
@@ -221,8 +222,10 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   ConstructMainWindow(window);
   const bool served = RunInitialisationPipeline(window, arguments);
   run.gate = GateOutcome(served, machine.view, firstCall);
-  run.resumed = g_bContInst;
-  run.contFlag = g_dwContFlag;
+  // What the start read of the resume key; a start with nothing to install
+  // has used its resume values up already.
+  run.resumed = g_bContInst || (window.m_bResumeKeyRead && !TrimWhite(run.waitingList).empty());
+  run.contFlag = g_bContInst ? g_dwContFlag : run.resumed ? keyFlag.value_or(0) : 0;
 
   const bool quitting = QuitPostedSince(machine.view, firstCall);
   if (click && served && !quitting && !window.m_bIsInstalling) ClickRowsAndInstall(window, options, unknownItems);
