@@ -17,6 +17,7 @@
 //   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
 //   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
+//   quorvel_drive splash SECONDS           the please-wait splash's text once it is visible
 //   quorvel_drive screen WIDTHxHEIGHT SECONDS
 //                                          waits until programs are told the screen has that size
 #include <windows.h>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kListId = 1025;
+constexpr int kSplashTextId = 1015;
 
 void PrintLine(const std::wstring& text) {
   const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
@@ -75,6 +77,28 @@ HWND FindMessageBox() {
   HWND found = nullptr;
   ::EnumWindows(IsMessageBox, reinterpret_cast<LPARAM>(&found));
   return found;
+}
+
+BOOL CALLBACK IsSplash(HWND window, LPARAM result) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (std::wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window) && ::GetDlgItem(window, kSplashTextId) != nullptr) {
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The please-wait splash: a dialog of the standard class with its text.
+HWND WaitForSplash(double seconds) {
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  do {
+    HWND found = nullptr;
+    ::EnumWindows(IsSplash, reinterpret_cast<LPARAM>(&found));
+    if (found != nullptr) return found;
+    ::Sleep(50);
+  } while (static_cast<int>(until - ::GetTickCount()) > 0);
+  return nullptr;
 }
 
 HWND WaitForMessageBox(double seconds) {
@@ -314,6 +338,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"answer" && argc > 3) return Answer(_wtof(argv[2]), argv[3]);
+  if (action == L"splash") {
+    HWND splash = WaitForSplash(_wtof(argv[2]));
+    if (splash == nullptr) return 1;
+    PrintLine(TextOf(::GetDlgItem(splash, kSplashTextId)));
+    return 0;
+  }
   if (action == L"screen" && argc > 3) return Screen(argv[2], _wtof(argv[3]));
   PrintLine(L"unknown action");
   return 2;
