@@ -173,15 +173,19 @@ fail() { say "preview FAILED: $*"; /usr/bin/import -window root "$out/failed.png
 shot() { /usr/bin/import -window root "$out/$1.png" 2>/dev/null; }
 # The screen has settled when two screenshots in a row are the same: a window
 # just shown or a list just filled is painted by then.
+# The picture is cut to the main window; the whole screen goes to NAME-screen.png.
 settled_shot() {
-  local previous= current tries=0
+  local previous= current tries=0 left top width height
   while [ "$tries" -lt 50 ]; do
     /usr/bin/import -window root "$work/settle.png" 2>/dev/null
     current=$(/usr/bin/convert "$work/settle.png" rgb:- 2>/dev/null | md5sum)
     [ -n "$previous" ] && [ "$current" = "$previous" ] && break
     previous=$current tries=$((tries + 1))
   done
-  cp "$work/settle.png" "$out/$1.png"
+  cp "$work/settle.png" "$out/$1-screen.png"
+  read -r left top width height < <(drive wait "$class" 1)
+  /usr/bin/convert "$work/settle.png" -crop "${width}x${height}+${left}+${top}" +repage "$out/$1.png" 2>/dev/null ||
+    cp "$work/settle.png" "$out/$1.png"
 }
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd.exe /c exit >/dev/null 2>&1 </dev/null
@@ -253,7 +257,7 @@ fi
 main_log | grep -qF '[OnInitDialog] Close PleaseWait dialog done!' || fail "the window was not populated within $timeout s"
 settled_shot window
 rows=$(drive rows "$class" | grep -c . || true)
-say "the $class window lists $rows rows: $out/window.png"
+say "the $class window lists $rows rows: $out/window.png (the whole screen: $out/window-screen.png)"
 if [ "$splash_seen" = 1 ]; then say "the splash: $out/splash.png"; else say "the splash went by before it could be captured"; fi
 if [ -s "$out/boxes.txt" ]; then
   say "boxes of the start-up, each answered:"

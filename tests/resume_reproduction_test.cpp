@@ -1,7 +1,7 @@
 // Machines whose registry holds what an earlier start (or a power cut in it)
 // left: a resume key whose first item is gone, a key that lists nothing the
 // machine offers, a key an older writer left with another list's step, and
-// Windows XP before SP3 without the hotfix package. Each rehearsal must end
+// Windows XP before SP3 with a hotfix package that does not take. Each rehearsal must end
 // with every row's status true to what ran, no resume key, no logon hook,
 // UAC as it was, and within a restart or two.
 #include <gtest/gtest.h>
@@ -97,8 +97,8 @@ const Reproduction kReproductions[] = {
     // fingerprint driver's post-check step.
     {"AnOlderWritersKeyWithAnotherListsStep", "resume-old-pair-win7-x64.ini", std::nullopt, 2,
      {{14, RowOutcome::Failed}, {17, RowOutcome::Done}}, 1u},
-    // XP SP2 without the hotfix's package: one restart for the pop-ups, then
-    // the items and their own restarts.
+    // XP SP2 with a hotfix package that never takes: one restart for the
+    // preparation, then the items and their own restarts.
     {"WindowsXpBeforeSp3WithoutTheHotfixPackage", "m560-rehearsal-xp-sp2-x86.ini", std::nullopt, 4,
      {{1, RowOutcome::Done}, {4, RowOutcome::Done}, {17, RowOutcome::Done}, {15, RowOutcome::Done},
       {16, RowOutcome::Done}},

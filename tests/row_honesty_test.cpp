@@ -30,8 +30,8 @@ RehearsalReport ReportOf(const std::vector<Start>& starts) {
     row.checked = true;
     row.outcome = starts[i].outcome;
     row.installer = kInstaller;
+    if (starts[i].verified) row.verified = true;
     run.rows.push_back(row);
-    if (starts[i].verified) run.verifiedItems.insert(8);
     report.runs.push_back(run);
     // Another program of the same start, and the installer in another start.
     report.programs.push_back(sim::RehearsalProgram{static_cast<int>(i), L"D:\\I386\\MvInsDrv.exe", L""});

@@ -28,9 +28,7 @@ std::vector<std::wstring> UnearnedDoneRows(const std::vector<const RehearsalRepo
   for (const RehearsalReport* report : reports) {
     for (size_t r = 0; r < report->runs.size(); ++r, ++start) {
       for (const RehearsalRow& row : report->runs[r].rows) {
-        const RehearsalRun& run = report->runs[r];
-        const bool ran = InstallerRan(*report, static_cast<int>(r), row.installer) ||
-                         run.verifiedItems.count(row.number) > 0;
+        const bool ran = InstallerRan(*report, static_cast<int>(r), row.installer) || row.verified.value_or(false);
         if (row.outcome == RowOutcome::Done && !ran) {
           const auto before = lastInstall.find(row.number);
           if (before == lastInstall.end() || before->second != RowOutcome::Reboot) {

@@ -12,15 +12,19 @@
 #                                installation with the list rebuilt, the failed driver
 #                                offered again, and Cancel closes without a question
 #   end_to_end_test.sh refused   a model the medium does not serve: the refusal, the exit
-#   end_to_end_test.sh cancel    Cancel while an item installs: No goes on, Yes ends
+#   end_to_end_test.sh cancel    Cancel while an item's installer runs (held by the session
+#                                until the program has ended): No goes on, Yes ends; the
+#                                installer, released, ends its work
 #   end_to_end_test.sh markers   Lib\IgnoreOS.ini and MvLog.ini on the medium
 # Needs root, Xvfb and the Windows tree; the session's files stay in
-# build/windows/end-to-end/SCENARIO. QUORVEL_E2E_CHECK_ONLY=1 checks what a
-# session of the scenario left there without running it again.
+# QUORVEL_E2E_WORK/SCENARIO (default build/windows/end-to-end/SCENARIO; a
+# folder of its own for each run lets runs go side by side).
+# QUORVEL_E2E_CHECK_ONLY=1 checks what a session of the scenario left there
+# without running it again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 scenario=${1:?usage: end_to_end_test.sh install|rescan|refused|cancel|markers}
-work=$root/build/windows/end-to-end/$scenario
+work=${QUORVEL_E2E_WORK:-$root/build/windows/end-to-end}/$scenario
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
@@ -106,6 +110,62 @@ case "$scenario" in
     session_has 'box: "Restart the computer now?" answered no'
     log_has "[MyPostQuitMessage] SetUAC on done!"
     [ -z "$(outcome_of "Update for Windows 7 (KB2533623)")" ] || fail "the installed update was offered"
+    # The support engineer's report (MvReport.exe from the medium) on the session's Windows folder
+    # agrees with what the session saw: each row's verdict, the restarts, and the exit code of every
+    # sample installer's run as its own log (MvSetup.log) has it.
+    report_json=$work/report.json
+    rm -f "$report_json" "$work/prefix/drive_c/windows/MvReport.html"
+    # Wine shows the Linux root as drive Z:.
+    windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+    "$root/scripts/wine-run.sh" "$work/medium/I386/MvReport.exe" "$(windows_path "$work/prefix/drive_c/windows")" \
+      --format json --out "$(windows_path "$report_json")" >/dev/null 2>&1 || fail "MvReport.exe failed"
+    [ -s "$work/prefix/drive_c/windows/MvReport.html" ] || fail "MvReport.exe wrote no MvReport.html beside the logs"
+    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" <<'PY' ||
+import json, sys
+report = json.load(open(sys.argv[1]))
+rows = [line.rstrip("\n") for line in open(sys.argv[2]) if line.strip()]
+setup_log = open(sys.argv[3], "rb").read().decode("utf-16")
+restarts = int(sys.argv[4])
+assert len(report["installations"]) == 1, report["installations"]
+inst = report["installations"][0]
+assert inst["restarts"] == restarts, (inst["restarts"], restarts)
+assert inst["failed"] == 1 and "Bluetooth Driver" in inst["failures"][0], inst["failures"]
+assert report["unknownLines"] == 0, report["unknown"]
+last = {}
+for start in report["starts"]:
+    for item in start["items"]:
+        last[item["title"]] = item
+for row in rows:
+    title, outcome = row[:45].rstrip(), row[63:]
+    item = last.get(title)
+    assert item is not None, ("no item in the report", title)
+    want = "FAILED" if outcome == "FAILED" else "DONE"
+    assert item["verdict"] == want, (title, outcome, item["verdict"])
+# The sample installers' runs in order: command line and exit code.
+runs, command = [], None
+for line in setup_log.splitlines():
+    text = line.split("\t", 2)[-1]
+    if text.startswith("Command line: "):
+        command = text[len("Command line: "):]
+    elif "exit code " in text and command is not None:
+        runs.append((command, int(text.rsplit("exit code ", 1)[1])))
+        command = None
+checked = 0
+for start in report["starts"]:
+    for item in start["items"]:
+        for step in item["steps"]:
+            if not step["ran"] or step["program"].lower().endswith("msiexec.exe"):
+                continue
+            line = ('"%s" %s' % (step["program"], step["parameters"])).strip()
+            while runs and runs[0][0].strip() != line:
+                runs.pop(0)  # a run before the session (the update put in place)
+            assert runs, ("no run of the sample installer in MvSetup.log for", line)
+            assert step["exitCode"] == runs[0][1], (line, step["exitCode"], runs[0][1])
+            runs.pop(0)
+            checked += 1
+assert checked >= 10, checked
+PY
+      fail "the report of the session disagrees with it: see above"
     ;;
   rescan)
     session_has "the installation is complete and the list rebuilt"
@@ -118,12 +178,24 @@ case "$scenario" in
     ;;
   refused)
     session_has "does not support this computer"
-    [ ! -e "$work/shots/window-start1.png" ] || fail "a window opened on a refused model"
+    [ ! -e "$work/.main-class" ] || fail "a window opened on a refused model"
     log_has "[MyPostQuitMessage] SetUAC on done!"
     ;;
   cancel)
     session_has 'box: "An installation is running. Stop it and close the program?" answered no'
     session_has 'box: "An installation is running. Stop it and close the program?" answered yes'
+    session_has "the held installer was released and has ended"
+    # Both presses came while the installer was held, which it was from its
+    # start until after the program had ended; then it did its work.
+    held_log=$(grep -F '[Audio\Setup.exe]' "$work/MvSetup.log.txt" | cut -f3)
+    printf '%s\n' "$held_log" | grep -qx 'Holding until C:\\windows\\quorvel-session-release exists' ||
+      fail "the audio installer was not held"
+    [ "$(printf '%s\n' "$held_log" | sed -n '/^Released: /,$p' | tail -n 1)" = "Done; exit code 0" ] ||
+      fail "the released audio installer did not end its work: $(printf '%s\n' "$held_log" | tail -n 3)"
+    # Released after the program had ended: nothing of the installation
+    # went on after Yes.
+    [ "$(printf '%s\n' "$held_log" | grep -c '^Command line: ')" -eq 1 ] ||
+      fail "the audio installer ran again after the release: $(printf '%s\n' "$held_log" | grep '^Command line: ')"
     [ "$(grep -c '\[OnBnClickedBtnCancel\] OnBnClicked done!' "$work/MvCDProc.log.txt")" -ge 2 ] ||
       fail "the log lacks the two presses of Cancel"
     uac_restored

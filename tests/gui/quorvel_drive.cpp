@@ -16,7 +16,8 @@
 //   quorvel_drive tick CLASS ROW           turns the row's tick over through the list view's item state
 //   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
-//   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
+//   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box, then waits
+//                                          until the box is gone (exit 3 when it stays)
 //   quorvel_drive splash SECONDS           the please-wait splash's text once it is visible
 //   quorvel_drive screen WIDTHxHEIGHT SECONDS
 //                                          waits until programs are told the screen has that size
@@ -267,6 +268,15 @@ int Answer(double seconds, const std::wstring& button) {
   if (target == nullptr) return 2;
   PrintLine(TextOf(::GetDlgItem(box, 0xFFFF)));
   ::PostMessageW(target, BM_CLICK, 0, 0);
+  // Done once the box is destroyed, which is after its own message loop has
+  // ended: a look for the next box cannot find this one again, and the next
+  // message sent to the program's window is handled after the code that
+  // asked the question has gone on.
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  while (::IsWindow(box)) {
+    if (static_cast<int>(until - ::GetTickCount()) <= 0) return 3;
+    ::Sleep(50);
+  }
   return 0;
 }
 
