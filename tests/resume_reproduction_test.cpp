@@ -85,21 +85,21 @@ TEST_P(ResumeReproduction, EndsTrueToWhatRanWithNothingLeftToResume) {
 const Reproduction kReproductions[] = {
     // The fingerprint reader (17) was unplugged after its restart: the DVD
     // player was sent to 17's post-check and shown DONE unrun.
-    {"FirstItemOfTheListGone", "resume-reader-unplugged-win7-x64.ini", std::nullopt, 1,
+    {"FirstItemOfTheListGone", "resume/resume-reader-unplugged-win7-x64.ini", std::nullopt, 1,
      {{8, RowOutcome::Done}, {6, RowOutcome::Done}}, 1u},
     // Nothing listed is offered: CHOOSEONE, then the LAN driver the user ticks
     // went to the post-check.
-    {"NothingListedThenTheUserTicksAnItem", "resume-nothing-listed-win7-x64.ini", std::set<int>{3}, 1,
+    {"NothingListedThenTheUserTicksAnItem", "resume/resume-nothing-listed-win7-x64.ini", std::set<int>{3}, 1,
      {{3, RowOutcome::Done}}, 1u},
-    {"NothingListedOnWindows7", "resume-nothing-listed-win7-x64.ini", std::set<int>{}, 1, {}, 1u},
-    {"NothingListedOnWindowsXp", "resume-nothing-listed-xp-x86.ini", std::set<int>{}, 1, {}, std::nullopt},
+    {"NothingListedOnWindows7", "resume/resume-nothing-listed-win7-x64.ini", std::set<int>{}, 1, {}, 1u},
+    {"NothingListedOnWindowsXp", "resume/resume-nothing-listed-xp-x86.ini", std::set<int>{}, 1, {}, std::nullopt},
     // An older writer's key: the failed Bluetooth driver's list with the
     // fingerprint driver's post-check step.
-    {"AnOlderWritersKeyWithAnotherListsStep", "resume-old-pair-win7-x64.ini", std::nullopt, 2,
+    {"AnOlderWritersKeyWithAnotherListsStep", "resume/resume-old-pair-win7-x64.ini", std::nullopt, 2,
      {{14, RowOutcome::Failed}, {17, RowOutcome::Done}}, 1u},
     // XP SP2 with a hotfix package that never takes: one restart for the
     // preparation, then the items and their own restarts.
-    {"WindowsXpBeforeSp3WithoutTheHotfixPackage", "m560-rehearsal-xp-sp2-x86.ini", std::nullopt, 4,
+    {"WindowsXpBeforeSp3WithoutTheHotfixPackage", "resume/m560-rehearsal-xp-sp2-x86.ini", std::nullopt, 4,
      {{1, RowOutcome::Done}, {4, RowOutcome::Done}, {17, RowOutcome::Done}, {15, RowOutcome::Done},
       {16, RowOutcome::Done}},
      std::nullopt},
