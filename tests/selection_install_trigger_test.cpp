@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "selection/install_trigger.h"
 #include "selection/selection_rules.h"
+#include "session/process_globals.h"
+#include "shell/window_events.h"
 #include "support/selection_window.h"
 #include "text/wide_text.h"
 
@@ -158,6 +160,12 @@ class ResumedInstallTest : public testing::SelectionWindowTest {
     WriteFile(kShowDesktop, "[Shell]\r\n");
     AddThreeDriversAndTwoApplications();
   }
+  bool ResumeKeyExists() {
+    RegHandle key = 0;
+    if (Sys().registry->OpenKey(RegRoot::LocalMachine, L"SOFTWARE\\Omnirun", kKeyRead, &key) != 0) return false;
+    Sys().registry->CloseKey(key);
+    return true;
+  }
   bool RunValueExists() {
     RegHandle key = 0;
     if (Sys().registry->OpenKey(RegRoot::CurrentUser, kRunKey, kKeyRead | kKeyWow64_64Key, &key) != 0) return false;
@@ -169,7 +177,7 @@ class ResumedInstallTest : public testing::SelectionWindowTest {
   }
 };
 
-TEST_F(ResumedInstallTest, AResumedStartAsksNothingRemovesTheHooksAndStartsTheWorker) {
+TEST_F(ResumedInstallTest, AResumedStartAsksNothingKeepsTheHooksAndStartsTheWorker) {
   ASSERT_TRUE(RunValueExists());
   FirstFill();
   EXPECT_TRUE(machine_->view.Boxes().empty());
@@ -181,12 +189,58 @@ TEST_F(ResumedInstallTest, AResumedStartAsksNothingRemovesTheHooksAndStartsTheWo
   EXPECT_EQ(window_.m_controls.progress.upper, 2);
   EXPECT_TRUE(window_.m_controls.progress.visible);
   EXPECT_EQ(Text(kIdcSelectedCount), L"2");
-  // The logon hooks are gone, UAC was not touched.
+  // The logon hooks and the key stay until the installation ends, so that a
+  // power loss during it still brings the program back; UAC was not touched.
+  EXPECT_TRUE(RunValueExists());
+  EXPECT_TRUE(FileExists(kStub));
+  EXPECT_TRUE(FileExists(kShowDesktop));
+  EXPECT_TRUE(ResumeKeyExists());
+  EXPECT_FALSE(LogHas(L"[OnBnClickedBtnInstall] SetUAC off done!"));
+  EXPECT_TRUE(LogHas(L"[OnBnClicked] OnBnClicked done!"));
+}
+
+// A resumed start whose list names nothing the list shows (a device gone,
+// an item that says no now, a catalog without those items) has nothing to
+// install: kept, the key would start the program for it at every logon, and
+// its step would wait for whatever the user installs next.
+TEST_F(ResumedInstallTest, AResumedStartWithNothingToInstallEndsTheResume) {
+  for (const wchar_t* list : {L"17", L"17@99", L"x"}) {
+    RegHandle key = 0;
+    Sys().registry->CreateKey(RegRoot::LocalMachine, L"SOFTWARE\\Omnirun", kKeyAllAccess, &key);
+    Sys().registry->SetValue(key, L"InstallWaitingList", kRegSz, ToUtf16LE(std::wstring(list) + L'\0'));
+    Sys().registry->SetValue(key, L"RebootFlag", kRegDword, std::string("\3\0\0\0", 4));
+    Sys().registry->CloseKey(key);
+    window_.m_bResumeKeyRead = false;
+    const size_t boxesBefore = machine_->view.BoxTexts().size();
+    FirstFill();
+    EXPECT_EQ(machine_->threads.Started(), 0) << ToUtf8(list);
+    const auto boxes = machine_->view.BoxTexts();
+    ASSERT_EQ(boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.back(), L"Choose at least one item.");
+    EXPECT_FALSE(ResumeKeyExists()) << ToUtf8(list);
+    EXPECT_FALSE(RunValueExists());
+    EXPECT_FALSE(FileExists(kStub));
+    EXPECT_FALSE(g_bContInst);
+    EXPECT_EQ(g_dwContFlag, 0u);
+    EXPECT_FALSE(window_.m_bIsInstalling);
+  }
+}
+
+// Cancel or Close answered Yes during the resumed installation ends it: the
+// key and the hooks go. Answered No, the installation and its key go on.
+TEST_F(ResumedInstallTest, CancellingTheResumedInstallationEndsTheResume) {
+  FirstFill();
+  ASSERT_TRUE(window_.m_bIsInstalling);
+  machine_->view.QueueAnswer(kIdNo);
+  OnBnClickedBtnCancel(window_);
+  EXPECT_TRUE(ResumeKeyExists());
+  EXPECT_TRUE(RunValueExists());
+  machine_->view.QueueAnswer(kIdYes);
+  OnBnClickedBtnClose(window_);
+  EXPECT_FALSE(ResumeKeyExists());
   EXPECT_FALSE(RunValueExists());
   EXPECT_FALSE(FileExists(kStub));
   EXPECT_FALSE(FileExists(kShowDesktop));
-  EXPECT_FALSE(LogHas(L"[OnBnClickedBtnInstall] SetUAC off done!"));
-  EXPECT_TRUE(LogHas(L"[OnBnClicked] OnBnClicked done!"));
 }
 
 TEST_F(ResumedInstallTest, AfterTheResumedStartTheListNoLongerStartsInstallationsByItself) {

@@ -34,12 +34,35 @@ std::wstring RuntimeKey(const ItemRun& run, const wchar_t* key) {
   return ReadRuntimeItemKey(run.window.m_szMediaRoot, run.item.m_nItemNo, key);
 }
 
-// Only the first item of a resumed run meets a pending resume step.
+// Only the first item of a resumed run meets a pending resume step, and the
+// step belongs to the item that heads the waiting list alone: when that item
+// is not listed any more (an unplugged device, a check that now says no), the
+// first item processed is another one, whose installer the step would skip.
 Step ResumeDispatch(const ItemRun& run) {
   if (!g_bContInst || g_dwContFlag == 0) return Step::kPreCheck;
-  g_bContInst = false;
   const uint32_t flag = g_dwContFlag;
+  const int recordedFor = g_nContItemNo;
+  g_bContInst = false;
   g_dwContFlag = 0;
+  g_nContItemNo = -1;
+  if (recordedFor != run.item.m_nItemNo) {
+    const std::wstring owner = recordedFor >= 0 ? FormatW(L"Item_%d", recordedFor) : std::wstring(L"no item");
+    WorkerEvent(FormatW(L"[FirstThreadProc] %ls - g_dwContFlag [%d] was recorded for %ls, start at PreCheck",
+                        run.section.c_str(), static_cast<int>(flag), owner.c_str()));
+    return Step::kPreCheck;
+  }
+  // A step is recorded only at a restart point the item's catalog asks for:
+  // a step its catalog never asks for came with another item's list (a key
+  // written before the write order made that impossible).
+  const wchar_t* const point = flag == 1   ? L"RBTAFTPRE"
+                               : flag == 2 ? L"RBTAFTUNINST"
+                               : flag == 3 ? L"RBTAFTINST"
+                                           : nullptr;
+  if (point != nullptr && ParseDecimalInt(RuntimeKey(run, point)) != 1) {
+    WorkerEvent(FormatW(L"[FirstThreadProc] %ls - g_dwContFlag [%d] but %ls is not 1, start at PreCheck",
+                        run.section.c_str(), static_cast<int>(flag), point));
+    return Step::kPreCheck;
+  }
   switch (flag) {
     case 1:
       LogLine(L"[FirstThreadProc] g_bContInst && g_dwContFlag = 1, goto ExecUninst");

@@ -87,6 +87,10 @@ struct MainWindowState {
   // The resume key was read by this run. It stays in the registry until the
   // installation ends, but later list fills of the run find nothing to resume.
   bool m_bResumeKeyRead = false;
+  // This run resumes the installation of that key: the key and the logon hook
+  // that brings the program back stay until the installation ends (or the
+  // next restart replaces them), so that a power loss before then resumes.
+  bool m_bResumeKeyHeld = false;
   bool m_bIsRescan = false;              // an installed item asked for the machine to be evaluated again
   bool m_bSelectAll = false;             // the three tick toggles of the selection
   bool m_bAllDriver = false;

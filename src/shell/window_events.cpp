@@ -27,6 +27,8 @@ void QuitOnRequest(MainWindowState& window, const wchar_t* handler) {
     if (answer != kIdYes) return;
     window.m_bIsInstalling = false;
   }
+  // The user ends the resumed installation: nothing may resume it by itself.
+  if (window.m_bResumeKeyHeld) EndResume(window);
   MyPostQuitMessage(window);
 }
 
@@ -43,7 +45,7 @@ void OnInternalMessage(MainWindowState& window, uint32_t wParam) {
 }
 
 void FinishInstallation(MainWindowState& window) {
-  DeleteResumeKey();
+  EndResume(window);
   int version = kWinUnknown;
   uint32_t suppress = 0;
   // Only Windows XP before SP3 had the new-hardware pop-ups switched off.
@@ -99,7 +101,11 @@ void OnTimer(MainWindowState& window, uint32_t timerId) {
 
 namespace quorvel {
 
-void OnDialogCancel(MainWindowState&) { SetUAC(true); }
+// Escape and Alt+F4 end the run at once, as a confirmed Cancel does.
+void OnDialogCancel(MainWindowState& window) {
+  if (window.m_bResumeKeyHeld) EndResume(window);
+  SetUAC(true);
+}
 
 void OnWindowDestroyed() {
   DebugTrace(0, L"WM_DESTROY", L"WndProc", true);
