@@ -5,6 +5,7 @@
 #include "probe/os_info.h"
 #include "resume/restart.h"
 #include "resume/resume_state.h"
+#include "selection/install_trigger.h"
 #include "selection/list_population.h"
 #include "session/message_box.h"
 #include "session/policy_switches.h"
@@ -52,8 +53,9 @@ void FinishInstallation(MainWindowState& window) {
   }
   if (window.m_bIsRescan) {
     // The installation is over: Cancel and Close must not ask whether to
-    // stop one while the rebuilt list is shown.
-    window.m_bIsInstalling = false;
+    // stop one while the rebuilt list is shown, and the window is usable
+    // again, as before the installation.
+    ReturnToIdle(window);
     RefreshAfterInstall(window);
   } else {
     AskForReboot(window);
@@ -99,7 +101,13 @@ void OnTimer(MainWindowState& window, uint32_t timerId) {
 
 namespace quorvel {
 
-void OnDialogCancel(MainWindowState&) { SetUAC(true); }
+void OnDialogCancel(MainWindowState& window) {
+  // The same record as every other end of the run, so that a reader of the
+  // log sees that UAC was switched on again.
+  window.m_bIsInstalling = false;
+  SetUAC(true);
+  LogLine(L"[MyPostQuitMessage] SetUAC on done!");
+}
 
 void OnWindowDestroyed() {
   DebugTrace(0, L"WM_DESTROY", L"WndProc", true);

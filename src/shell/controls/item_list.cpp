@@ -117,6 +117,7 @@ void ItemList::ShowAll() {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   for (int row = 0; row < model_->RowCount(); ++row) WriteItem(row, true);
+  scrolledTo_ = -1;
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   writing_ = false;
   InvalidateRect(list_, nullptr, TRUE);
@@ -132,6 +133,10 @@ void ItemList::ShowRow(int row) {
   writing_ = true;
   WriteItem(row, false);
   writing_ = false;
+  if (model_->rowInSight == row && scrolledTo_ != row) {
+    SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    scrolledTo_ = row;
+  }
   SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 

@@ -68,6 +68,9 @@ class ItemList {
   HBITMAP background_ = nullptr;
   ListColumnWidths widths_;
   bool writing_ = false;  // our own item changes are not the user's
+  // The model's row in sight that was last scrolled to: once per row, so
+  // that the user may scroll elsewhere while it installs.
+  int scrolledTo_ = -1;
 };
 
 }  // namespace quorvel::controls

@@ -178,8 +178,11 @@ void MainWindowFace::Parts::RedrawSkin() const {
   ReleaseDC(dialog, dc);
   for (const auto& [id, button] : buttons) InvalidateRect(button->Handle(), nullptr, TRUE);
   for (const auto& [id, label] : labels) InvalidateRect(label->Handle(), nullptr, TRUE);
-  InvalidateRect(list.Handle(), nullptr, TRUE);
-  InvalidateRect(progress.Handle(), nullptr, TRUE);
+  // The skin was copied over the list's and the progress bar's borders too,
+  // which lie outside their client areas: they are drawn again with them.
+  for (HWND framed : {list.Handle(), progress.Handle()}) {
+    RedrawWindow(framed, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
 }
 
 void MainWindowFace::Parts::PaintIcon() const {
