@@ -9,6 +9,8 @@
 #   window_test.sh use
 #       a row's tick clicked with the mouse, the views, INSTALL with nothing ticked,
 #       INSTALL answered No, a second start that ends silently, Cancel
+#   window_test.sh finish|escape|rescan
+#       the window during and after an installation (installation_cases.sh)
 #
 # Needs root (the board name is given in a private mount namespace), Xvfb and
 # the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
@@ -24,7 +26,7 @@ if [ "$mode" = layout ]; then
   name=$2 dpi=$3 screen=$4 class=$5 want_rect="$6 $7 $8 $9" list_at="${10} ${11}"
   locale=${12:-} caption=${13:-}
 else
-  name=use dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
+  name=$mode dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
 fi
 
 # Inside: the display, the namespace and the prefix exist; the test's body.
@@ -69,6 +71,7 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   [ "$ticked" -eq "$offered" ] || fail "$ticked of $offered offered rows are ticked"
   [ "$(drive text "$class" 1023)" = "$offered" ] || fail "the count shows $(drive text "$class" 1023), not $offered"
 
+  case "$mode" in finish | escape | rescan) . "$root/tests/gui/installation_cases.sh"; exit 0 ;; esac
   if [ "$mode" = layout ]; then
     [ "$rect" = "$want_rect" ] || fail "window at $rect, expected $want_rect"
     list=$(drive control "$class" 1025)
