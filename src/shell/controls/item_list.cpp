@@ -63,8 +63,7 @@ void ItemList::Setup(const ListLook& look) {
   if (font_ != nullptr) DeleteObject(font_);
   if (textFont_ != nullptr) DeleteObject(textFont_);
   // The list's own font sets the rows' height; the words are drawn smaller.
-  textFont_ = CreateFontW(ListTextPixels(look.fontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
+  textFont_ = MakeTextFont(look.fontHeight);
   font_ = CreateFontW(look.fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
@@ -91,6 +90,11 @@ void ItemList::Setup(const ListLook& look) {
     SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
   }
   InvalidateRect(list_, nullptr, TRUE);
+}
+
+HFONT ItemList::MakeTextFont(int rowFontHeight) {
+  return CreateFontW(ListTextPixels(rowFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
 }
 
 void ItemList::WriteItem(int row, bool insert) {

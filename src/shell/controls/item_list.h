@@ -44,6 +44,10 @@ class ItemList {
   bool OnCustomDraw(NMLVCUSTOMDRAW& draw, LRESULT* result) const;
   bool OnNotify(const NMHDR& header);
 
+  // The rows' and the empty list's words: Arial bold, sized by the list's font
+  // height (ListTextPixels). The caller deletes it.
+  static HFONT MakeTextFont(int rowFontHeight);
+
   // Drawing routines, also usable on any device context.
   static void DrawRow(HDC dc, const PixelRect& rowRect, const ListColumnWidths& widths, const ListRow& row,
                       HFONT font);
