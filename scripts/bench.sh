@@ -60,6 +60,55 @@ awk -v p="$best_process" -v f="$floor" -v n="$writes" -v lf="$line_floor" -v l="
   printf "  %-58s %9.2f x\n", "whole process / one write per line alone", p / lf
 }'
 
+# --- quorvel-sim install as a whole process ------------------------------------
+# Generated media of 200, 2,000 and 20,000 items, each with an empty installer
+# per item and the starter and shell on the medium, on a machine whose profile
+# describes no installer: every ticked row runs and fails its five attempts,
+# so the worker, the verification and the log do all their work.
+echo
+echo "quorvel-sim install as a whole process (N items, N/4 devices, N uninstall keys; every ticked row fails)"
+sim=build/native/tools/quorvel-sim/quorvel-sim
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+declare -A install_ms floor_ms install_kb evaluate_kb
+for n in 200 2000 20000; do
+  out="$work/i$n"
+  build/native/tools/medium-generator/quorvel-medium-generator --out "$out" --items "$n" --devices $((n / 4)) \
+    --uninstall-keys "$n" >/dev/null
+  (cd "$out/medium/I386" && : > MvStart.exe && : > MvStar64.exe && : > MvShell.exe &&
+     seq 1 "$n" | sed 's/^/Item/' | xargs mkdir -p && seq 1 "$n" | sed 's|^\(.*\)$|Item\1/Setup.exe|' | xargs touch)
+  best=""
+  for run in 1 2 3; do
+    rm -rf "$work/iroot"
+    TIMEFORMAT='%3U %3S'
+    cpu=$( { time "$sim" install --medium "$out/medium" --machine "$out/machine.ini" --root "$work/iroot" >/dev/null; } 2>&1 | tail -1)
+    ms=$(awk -v u="${cpu% *}" -v s="${cpu#* }" 'BEGIN { printf "%.1f", (u + s) * 1000 }')
+    if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$ms; fi
+  done
+  install_ms[$n]=$best
+  rm -rf "$work/iroot"
+  install_kb[$n]=$(peak_kb "$sim" install --medium "$out/medium" --machine "$out/machine.ini" --root "$work/iroot" \
+                     --record-log-writes "$work/i$n-writes.txt")
+  read -r _ floor_ms[$n] < <(build/native/bench/quorvel-bench --writes-alone-of "$work/iroot/C/Windows/MvCDProc.log" \
+                                "$work/i$n-writes.txt")
+  rm -rf "$work/iroot"
+  evaluate_kb[$n]=$(peak_kb "$sim" evaluate --medium "$out/medium" --machine "$out/machine.ini" --root "$work/iroot")
+  rm -rf "$work/iroot" "$out"
+  awk -v n="$n" -v p="${install_ms[$n]}" -v f="${floor_ms[$n]}" -v ik="${install_kb[$n]}" -v ek="${evaluate_kb[$n]}" 'BEGIN {
+    printf "  %-58s %9.1f ms\n", sprintf("%d items: quorvel-sim install (best of 3)", n), p
+    printf "  %-58s %9.1f ms\n", sprintf("%d items: its main log writes made alone (best of 5)", n), f
+    goal = (n >= 2000) ? sprintf("goal: at most 2 x: %s", (p / f <= 2 ? "met" : "NOT MET")) : "(no goal at this size)"
+    printf "  %-58s %9.2f x    %s\n", sprintf("%d items: whole run / its writes alone", n), p / f, goal
+    printf "  %-58s %9.1f MiB / %.1f MiB = %.2f x    goal: at most 3 x: %s\n", sprintf("%d items: peak memory, install / evaluate", n),
+           ik / 1024, ek / 1024, ik / ek, (ik / ek <= 3 ? "met" : "NOT MET")
+  }'
+done
+awk -v a="${install_ms[200]}" -v b="${install_ms[2000]}" -v c="${install_ms[20000]}" \
+    -v ka="${install_kb[200]}" -v kb="${install_kb[2000]}" -v kc="${install_kb[20000]}" 'BEGIN {
+  printf "  %-58s %9.1f x    goal: at most 12 x: %s\n", "time, 2,000 items / 200 items", b / a, (b / a <= 12 ? "met" : "NOT MET")
+  printf "  %-58s %9.1f x    goal: at most 12 x: %s\n", "time, 20,000 items / 2,000 items", c / b, (c / b <= 12 ? "met" : "NOT MET")
+  printf "  %-58s %9.1f x    goal: at most 12 x: %s\n", "peak memory, 20,000 items / 2,000 items", kc / kb, (kc / kb <= 12 ? "met" : "NOT MET")
+}'
+
 # --- the catalog loaders under Wine --------------------------------------------
 echo
 echo "Catalog loading under Wine (the 2,000-item catalog, one pass: emulated 32-bit code is slow)"

@@ -7,6 +7,7 @@ packages=(
   cmake make g++ googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   clang libclang-rt-14-dev
+  time
 )
 
 missing=()

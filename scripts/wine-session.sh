@@ -13,7 +13,8 @@
 #                          machine (prefix/), the medium (medium/), screenshots
 #                          (shots/), what happened (session.txt), the rows seen
 #                          (rows.txt), each row's last status (outcome.txt) and
-#                          the main log as UTF-8 (MvCDProc.log.txt)
+#                          the main log as UTF-8 (MvCDProc.log.txt; with --cancel
+#                          also the installers' log, MvSetup.log.txt)
 #   --model MODEL          the board model the machine reports (default M-540)
 #   --answer-reboot yes|no the answer to the last restart question (default no)
 #   --update-installed     the Windows update of the medium is installed before
@@ -22,7 +23,11 @@
 #                          question; without it the update is installed last and
 #                          its rescan ends the installation with the list rebuilt
 #                          (the session then closes the window with Cancel)
-#   --cancel               press Cancel once an installation runs: No, then Yes
+#   --cancel               press Cancel while an item's installer runs, answer No,
+#                          press it again and answer Yes; the installer (the audio
+#                          driver's, the first row's) is held until then
+#                          (HoldUntil in its INI of the medium's copy) and
+#                          released after the program has ended
 #   --open-only            read the window's rows, then press Cancel
 #   --medium-file NAME     put an empty file NAME into the medium's copy (for
 #                          example Lib/IgnoreOS.ini, or MvLog.ini beside the program)
@@ -60,12 +65,18 @@ if [ "${QUORVEL_SESSION_INSIDE:-}" != 1 ]; then
   work=$(cd "$work" && pwd)
   rm -rf "$work/prefix" "$work/medium" "$work/shots"
   mkdir -p "$work/shots"
-  rm -f "$work"/session.txt "$work"/rows.txt "$work"/outcome.txt "$work"/MvCDProc.log.txt
+  rm -f "$work"/session.txt "$work"/rows.txt "$work"/outcome.txt "$work"/MvCDProc.log.txt "$work"/MvSetup.log.txt
   cp -a "$build/medium" "$work/medium"
   for name in "${medium_files[@]}"; do
     mkdir -p "$(dirname "$work/medium/$name")"
     : > "$work/medium/$name"
   done
+  if [ "$mode" = cancel ]; then
+    # Cancel is pressed while this installer waits for the session's word:
+    # however fast the machine, the installation cannot go on meanwhile.
+    sed -i 's/^\[Setup\]\r\?$/&\nHoldUntil=C:\\windows\\quorvel-session-release/' "$work/medium/I386/Audio/Setup.ini"
+    grep -q '^HoldUntil=' "$work/medium/I386/Audio/Setup.ini" || { echo "wine-session: could not hold the audio installer" >&2; exit 2; }
+  fi
   # The machine is a copy of the set-up prefix, prepared inside below.
   "$root/scripts/copy-wine-prefix.sh" "${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}" "$work/prefix"
   export WINEPREFIX=$work/prefix QUORVEL_WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -87,17 +98,35 @@ set +e
 drive_exe=$build/tests/gui/quorvel_drive.exe
 drive() { wine "$drive_exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 main_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvCDProc.log" 2>/dev/null | tr -d '\r'; }
-# grep -q would stop reading early and, under pipefail, the writer's broken pipe would read as "absent".
-log_says() { main_log | grep -F -- "$1" >/dev/null; }
 began=$(date +%s)
 note() { printf '%4d s  %s\n' $(($(date +%s) - began)) "$*" | tee -a "$work/session.txt"; }
 shot() { /usr/bin/import -window root "$work/shots/$1.png" 2>/dev/null || true; }
 # Only this session's programs: they share its mount namespace.
 running() { pgrep --ns $$ --nslist mnt -if 'quorvel\.exe' >/dev/null; }
-# An item's own installer, or its pre- or post-check, runs now: the worker
-# waits for it, so the installation cannot end or restart the machine before
-# a button pressed now is handled.
+# An item's own installer, or its pre- or post-check, runs now.
 installer_running() { pgrep --ns $$ --nslist mnt -if 'I386.*(setup|check|KB[0-9]+[^\\/]*)\.exe' >/dev/null; }
+# The sample installers' shared log, and the installer the cancel scenario
+# holds: once it says it holds, the worker waits for it until the session
+# creates the file, so the installation cannot end or restart the machine
+# before a button pressed now is handled.
+setup_log() { iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/windows/MvSetup.log" 2>/dev/null | tr -d '\r'; }
+release_file=$WINEPREFIX/drive_c/windows/quorvel-session-release
+# (grep -q would stop reading early and, under pipefail, the writer's broken
+# pipe would read as "absent": the readers below read to the end.)
+held() { setup_log | grep -F '[Audio\Setup.exe]' | grep -F 'Holding until' >/dev/null; }
+released() { setup_log | grep -F '[Audio\Setup.exe]' | grep -F 'Released:' >/dev/null; }
+release_held() {
+  [ -e "$release_file" ] && return 0
+  note "releasing the held installer"
+  : > "$release_file" || note "could not create $release_file"
+}
+# The list was filled again after the installation's end (a rescan): the
+# window has begun its last fill, and a reading of the rows, which the window
+# answers between its messages, waits for the fill to end.
+rebuilt() {
+  main_log | awk '/Post WM_INSTALLATION_COMPLETE/ { done = 1 } done && /\[PutCtrlListItemIntoList\] sListMode/ { found = 1 }
+                  END { exit !found }'
+}
 # Every start of the program begins the main log with its banner.
 # The destructor writes the same banner again at the end: each start is one
 # banner text, with its own time.
@@ -151,7 +180,7 @@ told=$(drive screen "$screen" 30) || { note "programs are told the screen is $to
 note "starting Quorvel.exe from $work/medium"
 (cd "$work" && exec wine medium/Quorvel.exe) </dev/null >/dev/null 2>&1 &
 
-installing=0 cancel_asked=0 ended=0 finished=0 starts=1 shots_taken=" " cancel_pressed=0
+installing=0 cancel_asked=0 ended=0 finished=0 starts=1 shots_taken=" " cancel_pressed=0 pressed=0
 last_running=$(date +%s)
 deadline=$(($(date +%s) + timeout))
 while [ "$(date +%s)" -lt "$deadline" ]; do
@@ -159,7 +188,6 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   if [ -n "$question" ]; then
     find_main_window || true
     case "$question" in
-      *"Wrong item type"*) answer=ok ;;
       *"Start now?"*) answer=yes; installing=1 ;;
       *"does not support this computer"*) answer=ok; ended=1 ;;
       *"An installation is running"*)
@@ -171,7 +199,9 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       *) note "unknown question: $question"; shot unknown-question; exit 1 ;;
     esac
     note "box: \"$question\" answered $answer"
-    drive answer 5 "$answer" >/dev/null || note "the box went before it was answered"
+    # The answer returns once the box is gone: the next look cannot take the
+    # same box for a new one.
+    drive answer 5 "$answer" >/dev/null || note "the box was not there to answer, or stayed after the answer"
     continue
   fi
 
@@ -194,43 +224,66 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
     note "Quorvel.exe ended by itself and did not come back"
     break
   fi
+  # Answered for the last time: the program ends by itself now.
+  [ "$ended" -eq 1 ] && { sleep 1; continue; }
 
   find_main_window || { sleep 1; continue; }
-  case "$shots_taken" in *" start$starts "*) ;; *) sleep 1; shot "window-start$starts"; shots_taken="$shots_taken start$starts " ;; esac
   read_rows "$class"
+  # Each start's window once it lists its rows.
+  case "$shots_taken" in
+    *" start$starts "*) ;;
+    *) if [ -n "$(drive rows "$class")" ]; then shot "window-start$starts"; shots_taken="$shots_taken start$starts "; fi ;;
+  esac
   if [ "$installing" -eq 0 ] && [ "$starts" -eq 1 ]; then
-    if [ "$mode" = open ]; then
-      note "the window lists $(drive rows "$class" | grep -c . || true) rows; pressing Cancel"
-      ended=1
-      drive click "$class" 1001
-    else
-      note "pressing Install"
-      drive click "$class" 1000
+    # Pressed once, on the filled window: the question it opens is answered
+    # above when it shows.
+    if [ "$pressed" -eq 0 ] && [ -n "$(drive rows "$class")" ] &&
+      drive control "$class" 1000 | grep ' visible enabled$' >/dev/null; then
+      pressed=1
+      if [ "$mode" = open ]; then
+        note "the window lists $(drive rows "$class" | grep -c . || true) rows; pressing Cancel"
+        ended=1
+        drive click "$class" 1001
+      else
+        note "pressing Install"
+        drive click "$class" 1000
+      fi
     fi
-    sleep 2
-  elif [ "$installing" -eq 1 ] && log_says 'Post WM_INSTALLATION_COMPLETE'; then
+    sleep 1
+  elif [ "$installing" -eq 1 ] && rebuilt; then
     # Ended by a rescan: the list is rebuilt and stays; the user closes it.
-    sleep 10
-    [ -n "$(drive box 1 || true)" ] && continue
     read_rows "$class"
+    [ -n "$(drive box 0 || true)" ] && continue
     shot installed
     note "the installation is complete and the list rebuilt; pressing Cancel"
     ended=1
     drive click "$class" 1001
-    sleep 2
-  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && [ "$cancel_pressed" -eq 0 ] && installer_running; then
-    # Once for each answer, or again in the next start when a restart took
-    # the press; never on a window whose installation has not begun again,
-    # where Cancel closes the program without a question.
+  elif [ "$mode" = cancel ] && [ "$installing" -eq 1 ] && [ "$cancel_pressed" -eq 0 ] && held; then
+    # Once for each answer, while the held installer keeps the installation
+    # where it is.
     cancel_pressed=1
-    note "pressing Cancel while an item's installer runs"
+    note "pressing Cancel while the held installer runs"
     shot installing
     drive click "$class" 1001
-    sleep 2
   else
     sleep 2
   fi
 done
+
+if [ "$mode" = cancel ]; then
+  # Nothing is left hanging: once the program has ended (released earlier,
+  # the worker, which goes on until the process ends, would go on too), the
+  # held installer is released, ends, and says so.
+  release_held
+  while [ "$(date +%s)" -lt "$deadline" ] && { installer_running || ! released; }; do sleep 1; done
+  if released && ! installer_running; then
+    note "the held installer was released and has ended"
+  else
+    note "the held installer did not end after its release"
+    finished=0
+  fi
+  setup_log > "$work/MvSetup.log.txt" || true
+fi
 
 main_log > "$work/MvCDProc.log.txt" || true
 # Each row's outcome: the last DONE or FAILED it showed, else the last status

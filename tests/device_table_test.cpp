@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "probe/device_table.h"
+#include "probe/driver_status.h"
 #include "support/item_factory.h"
 #include "support/sim_fixture.h"
 
@@ -142,6 +143,32 @@ TEST_F(DeviceTableTest, EachScanReplacesTheTableAndAFailedScanLeavesItEmpty) {
   BuildDeviceTable();
   EXPECT_TRUE(g_DeviceTable.empty());
   EXPECT_FALSE(IsHWIDPresent(L"DEV_1E20"));
+}
+
+// The table keeps what it prepared for lookups while the same devices are read
+// again; whatever changes must be seen by the next lookup.
+TEST_F(DeviceTableTest, ALookupAfterAScanOrAnAddedEntrySeesWhatChanged) {
+  machine_->devices.Set(
+      {DeviceWithoutDriver(kIntelAudio), DeviceWithDriver(kIntelUsb, L"9.3.0.1020", L"1-12-2012", L"Intel")});
+  BuildDeviceTable();
+  EXPECT_TRUE(VerifyDriverVersion(L"9.3.0.1020", L"1-12-2012", L"DEV_1E31"));
+  BuildDeviceTable();  // the same devices again
+  EXPECT_TRUE(VerifyDriverVersion(L"9.3.0.1020", L"1-12-2012", L"DEV_1E31"));
+
+  machine_->devices.Set(
+      {DeviceWithDriver(kIntelUsb, L"9.4.0.1", L"2-1-2013", L"Intel"), DeviceWithoutDriver(kIntelAudio)});
+  BuildDeviceTable();
+  EXPECT_FALSE(VerifyDriverVersion(L"9.5.0.0", L"3-1-2013", L"DEV_1E31")) << "the newer driver is not there";
+  EXPECT_TRUE(VerifyDriverVersion(L"9.4.0.1", L"2-1-2013", L"DEV_1E31")) << "the driver read last is";
+
+  machine_->devices.Set({DeviceWithoutDriver(kIntelAudio)});
+  BuildDeviceTable();
+  EXPECT_FALSE(VerifyDriverVersion(L"9.4.0.1", L"2-1-2013", L"DEV_1E31")) << "the device is gone";
+
+  g_DeviceTable.push_back(DeviceEntry{kIntelUsb, L"9.4.0.1", L"2-1-2013", L"Intel", L"key"});
+  EXPECT_TRUE(VerifyDriverVersion(L"9.4.0.1", L"2-1-2013", L"DEV_1E31")) << "an entry added by hand";
+  g_DeviceTable.clear();
+  EXPECT_FALSE(VerifyDriverVersion(L"9.4.0.1", L"2-1-2013", L"DEV_1E31"));
 }
 
 TEST_F(DeviceTableTest, AnUnreadableHardwareIdStaysNoneInTheTableAndIsNeverPresent) {

@@ -55,6 +55,8 @@ struct MediumTexts {
   std::string software = kSoftwareCatalog;
   std::string language = LanguageTexts();
   bool withLanguageFile = true;
+  std::vector<std::pair<std::string, std::string>> files;  // more files of the medium, with their bytes
+  std::vector<std::string> removed;                         // files of the small medium taken away
 };
 
 // Replaces the one occurrence of from; a case whose text is not there is a
@@ -73,9 +75,6 @@ class MediumLintTest : public ::testing::Test {
       : medium_(fs::temp_directory_path() /
                 ("quorvel-lint-" + std::to_string(getpid()) + "-" + std::to_string(g_counter++))) {
     fs::create_directories(medium_ / "Lib");
-    fs::create_directories(medium_ / "I386");
-    Write("I386/Setup.exe", "");
-    Write("I386/Check.exe", "");
   }
   ~MediumLintTest() override {
     std::error_code ec;
@@ -87,7 +86,14 @@ class MediumLintTest : public ::testing::Test {
     out << bytes;
   }
 
+  // The small medium as the texts describe it, whatever an earlier case left.
   LintFindings Lint(const MediumTexts& texts) {
+    fs::remove_all(medium_ / "I386");
+    fs::create_directories(medium_ / "I386");
+    for (const char* program : {"I386/Setup.exe", "I386/Check.exe", "I386/MvStart.exe", "I386/MvStar64.exe",
+                                "I386/MvShell.exe"}) {
+      Write(program, "");
+    }
     Write("Lib/Omnirun.ini", texts.catalog);
     Write("Lib/SoftwareCatalog.ini", texts.software);
     if (texts.withLanguageFile) {
@@ -95,6 +101,11 @@ class MediumLintTest : public ::testing::Test {
     } else {
       fs::remove(medium_ / "Lib" / "Language.ini");
     }
+    for (const auto& [relative, bytes] : texts.files) {
+      fs::create_directories((medium_ / relative).parent_path());
+      Write(relative, bytes);
+    }
+    for (const std::string& relative : texts.removed) fs::remove(medium_ / relative);
     return LintMedium(medium_);
   }
 
@@ -118,10 +129,28 @@ struct Case {
   const wchar_t* section;
   const wchar_t* key;
   const wchar_t* suggestion;  // nullptr: not checked
+  const wchar_t* file = L"";  // empty: not checked
 };
 
 void Item1(MediumTexts& m, const std::string& line) { Replace(m.catalog, "[Item_2]", line + "\r\n[Item_2]"); }
 void Item2(MediumTexts& m, const std::string& line) { m.catalog += line + "\r\n"; }
+
+// The medium serves Windows XP too, with the update's language codes of
+// langIni and the update's packages for the codes given.
+void ServeWindowsXP(MediumTexts& m, const std::string& langIni, std::initializer_list<const char*> packages) {
+  Replace(m.catalog, "OS_VERSION=WIN7", "OS_VERSION=WIN7, XP");
+  Replace(m.catalog, "WNT_6.1_PROFESSIONAL=WIN7", "WNT_6.1_PROFESSIONAL=WIN7\r\nWNT_5.1_XP=XP");
+  if (!langIni.empty()) m.files.emplace_back("I386/Hotfix/Lang.ini", langIni);
+  for (const char* code : packages) {
+    m.files.emplace_back(std::string("I386/Hotfix/WindowsXP-KB938596-x86-") + code + ".exe", "");
+  }
+}
+
+const char kLangIni[] = "[Language]\r\n0x0409=ENU\r\n0x0809=ENU\r\n0x0407=DEU\r\n";
+
+// A parameter text that makes the prepared line of the sample's install
+// command, " "D:\I386\MvShell.exe" "D:\I386\Setup.exe" -s...", n characters long.
+std::string ParametersForLine(size_t n) { return "-s" + std::string(n - 45, 'x'); }
 
 const LintSeverity kError = LintSeverity::kError;
 const LintSeverity kWarning = LintSeverity::kWarning;
@@ -220,6 +249,89 @@ const Case kCases[] = {
     {"a misspelt text key",
      [](MediumTexts& m) { Replace(m.language, "CANCELINSTALL=JPN", "CANCELINSTALL=JPN\r\nCANCLE=JPN"); }, kWarning,
      "unknown-key", L"JPN", L"CANCLE", L"CANCEL"},
+    {"an unknown item type", [](MediumTexts& m) { Replace(m.catalog, "Type=DRIVER", "Type=DRIVR"); }, kError,
+     "unknown-type", L"Item_1", L"Type", L"DRIVER"},
+    {"a word size the program does not know", [](MediumTexts& m) { Item1(m, "System_Type=x64"); }, kError,
+     "unknown-word-size", L"Item_1", L"System_Type", L"64BIT"},
+    {"a word size the program skips beside one it knows", [](MediumTexts& m) { Item1(m, "System_Type=32BIT, AMD64"); },
+     kWarning, "unknown-word-size", L"Item_1", L"System_Type", nullptr},
+    {"the medium's word sizes named as the program does not know them",
+     [](MediumTexts& m) { Replace(m.catalog, "System_Type=32BIT,64BIT", "System_Type=x86,x64"); }, kError,
+     "unknown-word-size", L"Driver_CD", L"System_Type", L"32BIT"},
+    {"an item for a word size the medium refuses",
+     [](MediumTexts& m) {
+       Replace(m.catalog, "System_Type=32BIT,64BIT", "System_Type=32BIT");
+       Item1(m, "System_Type=64BIT");
+     },
+     kError, "unserved-word-size", L"Item_1", L"System_Type", nullptr},
+    {"an item for a model the medium does not serve", [](MediumTexts& m) { Item1(m, "Model=M-5400"); }, kError,
+     "unserved-model", L"Item_1", L"Model", L"M-540"},
+    {"one model of an item's list the medium does not serve", [](MediumTexts& m) { Item1(m, "Model=m-540, D-900"); },
+     kWarning, "unserved-model", L"Item_1", L"Model", nullptr},
+    {"Language_ID with language identifiers", [](MediumTexts& m) { Item2(m, "Language_ID=0409, 0407"); }, kError,
+     "unknown-language-id", L"Item_2", L"Language_ID", L"ENG"},
+    {"Language_ID with identifiers written 0x", [](MediumTexts& m) { Item2(m, "Language_ID=0x0407"); }, kError,
+     "unknown-language-id", L"Item_2", L"Language_ID", L"GER"},
+    {"Language_ID with a tag and an identifier the catalog has no tag for",
+     [](MediumTexts& m) { Item2(m, "Language_ID=GER, 040c"); }, kWarning, "unknown-language-id", L"Item_2",
+     L"Language_ID", nullptr},
+    {"Language_ID with a tag no language has", [](MediumTexts& m) { Item2(m, "Language_ID=DEU"); }, kError,
+     "unknown-language-id", L"Item_2", L"Language_ID", nullptr},
+    {"a catalog saved as UTF-8 without a mark",
+     [](MediumTexts& m) { Replace(m.catalog, "Title_GER=Audio", "Title_GER=Audioger\xC3\xA4t"); }, kError,
+     "utf8-without-mark", L"Item_1", L"Title_GER", nullptr, L"Lib\\Omnirun.ini"},
+    {"software catalogs saved as UTF-8 without a mark",
+     [](MediumTexts& m) { Replace(m.software, "Item2=Utility", "Item2=Utility\r\nItem3=Multim\xC3\xA9" "dia"); },
+     kError, "utf8-without-mark", L"SoftwareCatalog", L"Item3", nullptr, L"Lib\\SoftwareCatalog.ini"},
+    {"Version_Path with its root key",
+     [](MediumTexts& m) {
+       Replace(m.catalog, "Version_Path=SOFTWARE", "Version_Path=HKEY_LOCAL_MACHINE\\SOFTWARE");
+     },
+     kError, "registry-root", L"Item_2", L"Version_Path", L"SOFTWARE\\Tool\\"},
+    {"Version_Path as the registry editor copies it",
+     [](MediumTexts& m) {
+       Replace(m.catalog, "Version_Path=SOFTWARE", "Version_Path=Computer\\HKLM\\SOFTWARE");
+     },
+     kError, "registry-root", L"Item_2", L"Version_Path", L"SOFTWARE\\Tool\\"},
+    {"Version_Path under another root key",
+     [](MediumTexts& m) { Replace(m.catalog, "Version_Path=SOFTWARE", "Version_Path=\\HKCU\\SOFTWARE"); }, kError,
+     "registry-root", L"Item_2", L"Version_Path", L""},
+    {"a ; inside a command",
+     [](MediumTexts& m) { Replace(m.catalog, "\\I386\\Setup.exe%%-s", "\\I386\\Setup.exe%%-s;-norestart"); },
+     kWarning, "command-semicolon", L"Item_1", L"Slient_Install_Cmd", nullptr},
+    {"an uninstall command on C: without %%",
+     [](MediumTexts& m) { Item2(m, "Slient_Uninstall_Cmd=C:\\Program Files\\Tool\\uninst.exe /S"); }, kError,
+     "command-quoting", L"Item_2", L"Slient_Uninstall_Cmd", nullptr},
+    {"MsiExec without %%", [](MediumTexts& m) { Replace(m.catalog, "MsiExec.exe%%/X", "MsiExec.exe /X"); }, kError,
+     "command-quoting", L"Item_1", L"Slient_Uninstall_Cmd", nullptr},
+    {"an install command line too long to start",
+     [](MediumTexts& m) { Replace(m.catalog, "Setup.exe%%-s", "Setup.exe%%" + ParametersForLine(1024)); }, kError,
+     "command-too-long", L"Item_1", L"Slient_Install_Cmd", nullptr},
+    {"an uninstall command line too long to start",
+     [](MediumTexts& m) {
+       Replace(m.catalog, "MsiExec.exe%%/X{1} /qn", "MsiExec.exe%%/X{1} /qn " + std::string(1000, 'x'));
+     },
+     kError, "command-too-long", L"Item_1", L"Slient_Uninstall_Cmd", nullptr},
+    {"a wait of over an hour", [](MediumTexts& m) { Replace(m.catalog, "Wait_Time=5s", "Wait_Time=3601"); }, kWarning,
+     "long-wait", L"Item_1", L"Wait_Time", nullptr},
+    {"no 32-bit starter", [](MediumTexts& m) { m.removed.push_back("I386/MvStart.exe"); }, kError,
+     "missing-medium-program", L"", L"", nullptr, L"I386\\MvStart.exe"},
+    {"no 64-bit starter", [](MediumTexts& m) { m.removed.push_back("I386/MvStar64.exe"); }, kError,
+     "missing-medium-program", L"", L"", nullptr, L"I386\\MvStar64.exe"},
+    {"no shell", [](MediumTexts& m) { m.removed.push_back("I386/MvShell.exe"); }, kError, "missing-medium-program",
+     L"", L"", nullptr, L"I386\\MvShell.exe"},
+    {"a Windows XP update package missing for a language",
+     [](MediumTexts& m) { ServeWindowsXP(m, kLangIni, {"ENU"}); }, kWarning, "missing-xp-update", L"Language",
+     L"0x0407", nullptr, L"I386\\Hotfix\\Lang.ini"},
+    {"the update's package for languages not listed missing",
+     [](MediumTexts& m) { ServeWindowsXP(m, "[Language]\r\n0x0407=DEU\r\n", {"DEU"}); }, kWarning,
+     "missing-xp-update", L"Language", L"0x0409", nullptr, L"I386\\Hotfix\\Lang.ini"},
+    {"no update languages and no package on a medium that serves Windows XP",
+     [](MediumTexts& m) { ServeWindowsXP(m, "", {}); }, kWarning, "missing-xp-update", L"", L"", nullptr,
+     L"I386\\Hotfix\\Lang.ini"},
+    {"no update on a medium that lets every system through",
+     [](MediumTexts& m) { Replace(m.catalog, "OS_VERSION=WIN7", "OS_VERSION="); }, kWarning, "missing-xp-update",
+     L"", L"", nullptr, L"I386\\Hotfix\\Lang.ini"},
     {"no interface texts at all", [](MediumTexts& m) { m.withLanguageFile = false; }, kError, "missing-file", L"", L"",
      nullptr},
 };
@@ -230,7 +342,8 @@ TEST_F(MediumLintTest, EachKindOfMistakeIsReportedWhereItStands) {
     c.change(texts);
     const LintFindings findings = Lint(texts);
     const auto found = std::find_if(findings.begin(), findings.end(), [&](const LintFinding& f) {
-      return f.kind == c.kind && f.section == c.section && f.key == c.key;
+      return f.kind == c.kind && f.section == c.section && f.key == c.key &&
+             (std::wstring(c.file).empty() || f.file == c.file);
     });
     ASSERT_NE(found, findings.end()) << c.what << "\n" << Describe(findings);
     EXPECT_EQ(found->severity, c.severity) << c.what;
@@ -251,6 +364,28 @@ TEST_F(MediumLintTest, WhatTheProgramAcceptsAsWrittenIsNotReported) {
       [](MediumTexts& m) { Item2(m, "title_ger=Werkzeug"); },
       [](MediumTexts& m) { Item2(m, "PreCheck=\\i386\\check.EXE"); },  // names in any case, as on Windows
       [](MediumTexts& m) { Replace(m.catalog, "RBTAFTINST=1", "RBTAFTINST=1 ; after the install"); },  // reads 1
+      [](MediumTexts& m) { Replace(m.catalog, "\\I386\\Setup.exe%%-s", "\\I386\\Setup.exe%%-s ; silent"); },
+      [](MediumTexts& m) { Item2(m, "Slient_Uninstall_Cmd=C:\\Program Files\\Tool\\uninst.exe"); },
+      [](MediumTexts& m) { Item2(m, "Language_ID=ger, ENG"); },  // tags in any case
+      [](MediumTexts& m) { Item1(m, "System_Type=64bit"); },
+      [](MediumTexts& m) { Item1(m, "Model=m-540"); },
+      [](MediumTexts& m) { Replace(m.catalog, "Wait_Time=5s", "Wait_Time=3600"); },
+      [](MediumTexts& m) { Replace(m.catalog, "Setup.exe%%-s", "Setup.exe%%" + ParametersForLine(1023)); },
+      [](MediumTexts& m) { Replace(m.catalog, "Title_GER=Audio", "Title_GER=Audioger\xE4t"); },  // ANSI
+      [](MediumTexts& m) {  // UTF-8 with its mark
+        m.catalog = "\xEF\xBB\xBF" + m.catalog;
+        Replace(m.catalog, "Title_GER=Audio", "Title_GER=Audioger\xC3\xA4t");
+      },
+      [](MediumTexts& m) { m.catalog = "; Kataloggr\xC3\xB6\xC3\x9F" "e\r\n" + m.catalog; },  // only in a comment
+      [](MediumTexts& m) {  // a 64-bit medium needs no 32-bit starter
+        Replace(m.catalog, "System_Type=32BIT,64BIT", "System_Type=64BIT");
+        m.removed.push_back("I386/MvStart.exe");
+      },
+      [](MediumTexts& m) { ServeWindowsXP(m, kLangIni, {"ENU", "DEU"}); },
+      [](MediumTexts& m) {  // Windows XP x64 is not prepared: a 64-bit medium needs no update
+        ServeWindowsXP(m, "", {});
+        Replace(m.catalog, "System_Type=32BIT,64BIT", "System_Type=64BIT");
+      },
   };
   for (size_t i = 0; i < std::size(accepted); ++i) {
     MediumTexts texts;
@@ -275,6 +410,42 @@ TEST_F(MediumLintTest, ReportsCountErrorsAndWarningsForPeopleAndTools) {
   EXPECT_NE(json.find("\"errors\": 1,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"kind\": \"undefined-catalog\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"suggestion\": \"Utility\""), std::string::npos) << json;
+}
+
+// The words of a finding tell its author what the program will do and what
+// to write instead.
+TEST_F(MediumLintTest, FindingsNameWhatIsMissingAndWhatToWrite) {
+  const auto messageOf = [&](const MediumTexts& texts, const char* kind) {
+    const LintFindings findings = Lint(texts);
+    const auto found =
+        std::find_if(findings.begin(), findings.end(), [&](const LintFinding& f) { return f.kind == kind; });
+    return found == findings.end() ? std::string("(none)\n") + Describe(findings) : ToUtf8(found->message);
+  };
+  MediumTexts utf8;
+  Replace(utf8.catalog, "Title_GER=Audio", "Title_GER=Centre de contr\xC3\xB4le");
+  EXPECT_NE(messageOf(utf8, "utf8-without-mark").find("\"Centre de contr\xC3\xB4le\" is read as \"Centre de "
+                                                      "contr\xC3\x83\xC2\xB4le\""),
+            std::string::npos);
+  MediumTexts xp;
+  ServeWindowsXP(xp, kLangIni, {"ENU"});
+  EXPECT_NE(messageOf(xp, "missing-xp-update")
+                .find("I386\\Hotfix\\WindowsXP-KB938596-x86-DEU.exe is not on the medium"),
+            std::string::npos);
+  MediumTexts bothEnglish;
+  ServeWindowsXP(bothEnglish, kLangIni, {"DEU"});
+  EXPECT_NE(messageOf(bothEnglish, "missing-xp-update").find("with the system language 0x0409 or 0x0809"),
+            std::string::npos);
+  MediumTexts semicolon;
+  Replace(semicolon.catalog, "\\I386\\Setup.exe%%-s", "\\I386\\Setup.exe%%-s;-norestart");
+  EXPECT_NE(messageOf(semicolon, "command-semicolon").find("runs \"\\I386\\Setup.exe%%-s\" without \";-norestart\""),
+            std::string::npos);
+  MediumTexts uninstall;
+  Item2(uninstall, "Slient_Uninstall_Cmd=C:\\Program Files\\Tool\\uninst.exe /S");
+  EXPECT_NE(messageOf(uninstall, "command-quoting").find("write C:\\Program Files\\Tool\\uninst.exe%%/S"),
+            std::string::npos);
+  MediumTexts tooLong;
+  Replace(tooLong.catalog, "Setup.exe%%-s", "Setup.exe%%" + ParametersForLine(1024));
+  EXPECT_NE(messageOf(tooLong, "command-too-long").find("1024 characters long"), std::string::npos);
 }
 
 TEST(ClosestNameTest, SuggestsOnlyANameWithinASlip) {

@@ -80,6 +80,29 @@ TEST_F(SampleMediumTest, HotfixLanguageTableNamesTheEnglishFileAndUsesTheLookedU
   }
 }
 
+// On Windows XP before Service Pack 3 the worker runs
+// I386\Hotfix\WindowsXP-KB938596-x86-<code>.exe for the code the table gives:
+// every code it can give has its package, a sample installer of the update
+// (the build puts the program beside each INI file).
+TEST_F(SampleMediumTest, EveryLanguageCodeOfTheHotfixTableHasItsKB938596Package) {
+  const auto table = LoadIniFile(L"D:\\I386\\Hotfix\\Lang.ini");
+  ASSERT_NE(table, nullptr);
+  size_t packages = 0;
+  for (const auto& key : table->KeyNames(L"Language")) {
+    const std::wstring code = GetProfileValue(table.get(), L"Language", key, L"", 32);
+    const auto package = LoadIniFile(L"D:\\I386\\Hotfix\\WindowsXP-KB938596-x86-" + code + L".ini");
+    ASSERT_NE(package, nullptr) << "no package for " << ToUtf8(key) << "=" << ToUtf8(code);
+    const medium::SampleSetup setup = medium::ReadSampleSetup(
+        [&](const wchar_t* name) { return GetProfileValue(package.get(), L"Setup", name, L"", 1024); });
+    EXPECT_EQ(setup.error, L"") << ToUtf8(code);
+    EXPECT_EQ(setup.kind, medium::SetupKind::kHotfix) << ToUtf8(code);
+    EXPECT_EQ(setup.update, 938596u) << ToUtf8(code);
+    EXPECT_EQ(setup.holdUntil, L"") << ToUtf8(code);
+    ++packages;
+  }
+  EXPECT_GE(packages, 12u);
+}
+
 // Six catalog captions in twelve languages: where the window shows a caption
 // on two lines (CATALOG_1 in JPN and RUS, CATALOG_4 in GER, RUS, SPA and POR)
 // its text holds the two lines joined by "/"; anywhere else a "/" would show

@@ -77,12 +77,27 @@ TEST(SampleSetupTest, RefusesFilesThatDoNotSayEnoughOrPointOutsideTheirPlace) {
       {"version value without a key", {{L"VersionValue", L"Version"}}, L"VersionValue is a key"},
       {"driver without hardware ID", {{L"Kind", L"Driver"}}, L"a driver needs HardwareId and Version"},
       {"hotfix without number", {{L"Kind", L"Hotfix"}, {L"Update", L"KB"}}, L"a hotfix needs Update"},
+      {"hold on a relative path", {{L"HoldUntil", L"release"}}, L"HoldUntil \"release\" is not a full path"},
+      {"hold on a path of the drive", {{L"HoldUntil", L"\\Temp\\release"}}, L"HoldUntil \"\\Temp\\release\" is not"},
+      {"hold on a drive alone", {{L"HoldUntil", L"C:\\"}}, L"HoldUntil \"C:\\\" is not a full path"},
+      {"hold on a drive's current folder", {{L"HoldUntil", L"C:release"}}, L"HoldUntil \"C:release\" is not"},
   };
   for (const auto& c : cases) {
     Values values = application;
     for (const auto& [key, text] : c.change) values[key] = text;
     const std::wstring error = Read(values).error;
     EXPECT_TRUE(StartsWith(error, c.error)) << c.name << ": " << ToUtf8(error);
+  }
+}
+
+TEST(SampleSetupTest, AnyKindCanBeHeldUntilAFileNamedByItsFullPathExists) {
+  EXPECT_EQ(Read({{L"Kind", L"Check"}}).holdUntil, L"");
+  for (const wchar_t* path : {L"C:\\Windows\\Temp\\release-audio", L"d:\\r", L"\\\\server\\share\\release"}) {
+    for (const wchar_t* kind : {L"Check", L"Hotfix"}) {
+      const SampleSetup setup = Read({{L"Kind", kind}, {L"Update", L"938596"}, {L"HoldUntil", path}});
+      EXPECT_EQ(setup.error, L"") << ToUtf8(path);
+      EXPECT_EQ(setup.holdUntil, path) << ToUtf8(path);
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/worker.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/item_steps.h"
 #include "engine/row_display.h"
 #include "engine/xp_preparation.h"
@@ -12,12 +15,15 @@
 namespace quorvel {
 namespace {
 
-// The item the install trigger chose for this row, or nullptr.
-CItem* ItemOfRow(const MainWindowState& window, int row) {
+// The item the install trigger chose for each row (nullptr for none), found
+// in one walk of the chain: the list stays as it is while the worker runs.
+std::vector<CItem*> ItemsByRow(const MainWindowState& window, int rows) {
+  std::vector<CItem*> items(static_cast<size_t>(std::max(rows, 0)), nullptr);
   for (CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-    if (item->m_nListRow == row) return item;
+    const int row = item->m_nListRow;
+    if (row >= 0 && row < rows && items[static_cast<size_t>(row)] == nullptr) items[static_cast<size_t>(row)] = item;
   }
-  return nullptr;
+  return items;
 }
 
 // A ticked row that nothing will install must not look as if it were being
@@ -37,10 +43,12 @@ void PostCompletion(const MainWindowState& window) {
 
 uint32_t FirstThreadProc(MainWindowState& window) {
   if (PrepareWindowsXP(window)) return 0;
-  for (int row = 0; row < ListRowCount(window); ++row) {
+  const int rows = ListRowCount(window);
+  const std::vector<CItem*> itemsByRow = ItemsByRow(window, rows);
+  for (int row = 0; row < rows; ++row) {
     if (IsRowTicked(window, row)) {
       StartRowProgress(window, row);
-      CItem* item = ItemOfRow(window, row);
+      CItem* item = itemsByRow[static_cast<size_t>(row)];
       if (item == nullptr) {
         SkipRowWithoutItem(window, row);
       } else if (RunItem(window, *item, row) == ItemEnd::kRestart) {

@@ -18,9 +18,8 @@ namespace {
 // terminator. A longer command text is refused rather than cut: a cut command
 // line would run the tool with arguments nobody wrote.
 constexpr size_t kMaxNormalCommandChars = 259;
-// The command line of CreateStartsProcess holds 1024 characters with its
-// terminator; a longer line is refused for the same reason.
-constexpr size_t kMaxStartsCommandChars = 1023;
+// A command line of CreateStartsProcess longer than kMaxStartsCommandChars is
+// refused for the same reason.
 constexpr uint32_t kNormalWaitMs = 600000;
 
 constexpr wchar_t kNormalSource[] = L"CreateNormalProcess";
@@ -115,6 +114,14 @@ bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath)
   return TraceNormalOutcome(run, path, command);
 }
 
+std::wstring StartsCommandLine(const std::wstring& root, const std::wstring& programPath,
+                               const std::wstring& parameters) {
+  std::wstring commandLine =
+      FormatW(L" \"%lsI386\\MvShell.exe\" \"%ls\" %ls", root.c_str(), programPath.c_str(), parameters.c_str());
+  while (!commandLine.empty() && commandLine.back() == L' ') commandLine.pop_back();
+  return commandLine;
+}
+
 bool CreateStartsProcess(const wchar_t* programPath, const wchar_t* parameters) {
   if (programPath == nullptr || parameters == nullptr) {
     DebugTrace(0, L"!lpctszExePath || !lpctszExeCmd", kStartsSource, true);
@@ -126,9 +133,7 @@ bool CreateStartsProcess(const wchar_t* programPath, const wchar_t* parameters) 
     return false;
   }
 
-  std::wstring commandLine =
-      FormatW(L" \"%lsI386\\MvShell.exe\" \"%ls\" %ls", root->c_str(), programPath, parameters);
-  while (!commandLine.empty() && commandLine.back() == L' ') commandLine.pop_back();
+  const std::wstring commandLine = StartsCommandLine(*root, programPath, parameters);
   if (commandLine.size() > kMaxStartsCommandChars) {
     LogEvent(kStartsSource, FormatW(L"[CreateStartsProcess] Command line of %d characters is longer than %d, "
                                     L"not started: %ls",

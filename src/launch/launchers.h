@@ -1,7 +1,9 @@
 // The two ways the program starts other programs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace quorvel {
 
@@ -19,5 +21,14 @@ bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath)
 // for the starter holds at most 1023 characters: a longer one is refused (and
 // logged), not cut. Null pointers are missing arguments.
 bool CreateStartsProcess(const wchar_t* programPath, const wchar_t* parameters);
+
+// The longest command line CreateStartsProcess passes to the starter: its
+// buffer holds 1024 characters with the terminator.
+inline constexpr size_t kMaxStartsCommandChars = 1023;
+// The command line CreateStartsProcess builds for the starter: the shell of
+// the medium whose drive and folder (ending in a backslash) is root, the
+// program and its parameters, without trailing blanks.
+std::wstring StartsCommandLine(const std::wstring& root, const std::wstring& programPath,
+                               const std::wstring& parameters);
 
 }  // namespace quorvel

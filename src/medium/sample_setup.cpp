@@ -107,6 +107,15 @@ void ReadHotfix(const std::function<std::wstring(const wchar_t*)>& value, Sample
   setup->update = static_cast<uint32_t>(ParseDecimalInt(digits));
 }
 
+// C:\... or \\server\share\...: the run's current folder must not decide
+// which file releases it.
+bool IsFullPath(const std::wstring& path) {
+  const bool drive = path.size() > 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                     path[1] == L':' && path[2] == L'\\';
+  const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
+  return drive || share;
+}
+
 }  // namespace
 
 SampleSetup ReadSampleSetup(const std::function<std::wstring(const wchar_t* key)>& value) {
@@ -126,6 +135,12 @@ SampleSetup ReadSampleSetup(const std::function<std::wstring(const wchar_t* key)
       return setup;
     }
     setup.exitCode = static_cast<uint32_t>(ParseDecimalInt(exit));
+  }
+  setup.holdUntil = value(L"HoldUntil");
+  if (!setup.holdUntil.empty() && !IsFullPath(setup.holdUntil)) {
+    setup.error = FormatW(L"HoldUntil \"%ls\" is not a full path, such as C:\\Windows\\Temp\\release-setup",
+                          setup.holdUntil.c_str());
+    return setup;
   }
   switch (setup.kind) {
     case SetupKind::kApplication: ReadApplication(value, &setup); break;

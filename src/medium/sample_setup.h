@@ -21,6 +21,9 @@ struct SampleSetup {
   std::wstring product;       // Product: the name in the log and the uninstall entry
   std::wstring version;       // Version: the version the run installs
   uint32_t exitCode = 0;      // Exit: the exit code of a run that did its work
+  // HoldUntil: a file's full path; the run waits until that file exists before
+  // it does anything (a test holds an installer while the window is worked)
+  std::wstring holdUntil;
   // Application
   std::wstring publisher;     // Publisher (default "Morvant")
   std::wstring folder;        // Folder: below the Program Files folder

@@ -1,6 +1,7 @@
 // The present devices as SetupAPI lists them, with what their driver key says.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ class Devices {
   // Every present device of every class, in the system's enumeration order.
   // False when the device set cannot be had.
   virtual bool EnumeratePresent(std::vector<PresentDevice>& devices) = 0;
+  // A number that is the same for two readings only when the system lists
+  // the same devices with the same driver values both times, and never the
+  // same for two different device sets; 0 when there is no such number, and
+  // every reading is made in full (Windows has none).
+  virtual uint64_t ListingStamp() { return 0; }
 };
 
 }  // namespace quorvel

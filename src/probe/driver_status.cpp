@@ -48,29 +48,28 @@ void ReportPlainStatus(const MainWindowState& window, int status) {
 // The status of one entry against the first device of the table that its
 // hardware ID names; later matching devices are never judged.
 int VerifyDriverEntry(CItem& item, MainWindowState& window, const std::wstring& version, const std::wstring& date,
-                      const std::wstring& hwid, const DeviceTableIndex& devices);
+                      const std::wstring& hwid);
 
-void WalkDriverEntries(CItem& item, MainWindowState& window, const DeviceTableIndex& devices) {
+void WalkDriverEntries(CItem& item, MainWindowState& window) {
   CHW_ID* hwid = item.GetHWIDList();
   CVersion* version = item.GetVersionList();
   CDate* date = item.GetDateList();
   for (; hwid != nullptr && version != nullptr && date != nullptr;
        hwid = hwid->m_pNext.get(), version = version->m_pNext.get(), date = date->m_pNext.get()) {
     version->m_nStatus =
-        VerifyDriverEntry(item, window, version->m_sVersion, date->m_sDate, hwid->m_sHWID, devices);
+        VerifyDriverEntry(item, window, version->m_sVersion, date->m_sDate, hwid->m_sHWID);
   }
 }
 
 }  // namespace
 
 void VerifyAllItemsVersionStatus(MainWindowState& window) {
-  const DeviceTableIndex devices(g_DeviceTable);
   int position = 0;
   for (CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
     ++position;
     switch (item->GetType()) {
       case kTypeDriver:
-        WalkDriverEntries(*item, window, devices);
+        WalkDriverEntries(*item, window);
         break;
       case kTypeRecommendedApplication:
       case kTypeOptionalApplication: {
@@ -93,19 +92,19 @@ void VerifyAllItemsVersionStatus(MainWindowState& window) {
 
 int VerifyItemVersionStatusForDriver(CItem& item, MainWindowState& window, const std::wstring& version,
                                      const std::wstring& date, const std::wstring& hwid) {
-  return VerifyDriverEntry(item, window, version, date, hwid, DeviceTableIndex(g_DeviceTable));
+  return VerifyDriverEntry(item, window, version, date, hwid);
 }
 
 namespace {
 
 int VerifyDriverEntry(CItem& item, MainWindowState& window, const std::wstring& version, const std::wstring& date,
-                      const std::wstring& hwid, const DeviceTableIndex& devices) {
+                      const std::wstring& hwid) {
   item.SetIsInstalledOnMachine(false);
   AppendLogText(L"\r\n");
   LogEvent(kDriverSource, JoinText({L"[VerifyItemVersionStatusForDriver] sIniHW_ID: ", hwid, L", sIniVersion: ", version,
                                     L", sIniDate: ", date}));
 
-  const DeviceEntry* device = devices.FirstMatch(hwid);
+  const DeviceEntry* device = g_DeviceTable.FirstMatch(hwid);
   if (device == nullptr) {
     LogEvent(kDriverSource,
              L"[VerifyItemVersionStatusForDriver] !pTempItem->GetIsInstalledOnMachine() -> VER_COMPARE_ERROR");
@@ -149,7 +148,7 @@ bool VerifyDriverVersion(const wchar_t* version, const wchar_t* date, const wcha
   LogEvent(kVerifySource,
            FormatW(L"[VerifyDriverVersion] HWID: %ls, Version: %ls, Date: %ls", hwid, text(version), text(date)));
 
-  const DeviceEntry* device = DeviceTableIndex(g_DeviceTable).FirstMatch(hwid);
+  const DeviceEntry* device = g_DeviceTable.FirstMatch(hwid);
   if (device == nullptr) return false;
   LogEvent(kVerifySource, FormatW(L"[VerifyDriverVersion] found matched HWID: %ls, its version: %ls, its date: %ls",
                                   device->HardwareID.c_str(), device->DriverVersion.c_str(),

@@ -116,13 +116,13 @@ std::wstring ProgramOfCommandLine(SimMachine& machine, const std::wstring& comma
 LogonReport RunLogon(SimMachine& machine) {
   EnableMediumPrograms(machine);
   LogonReport report;
-  report.firstRun = machine.processes.Runs().size();
+  report.firstRun = machine.processes.RunCount();
   for (const LogonKey& key : LogonKeys(machine)) RunKey(machine, key, report);
-  const auto runs = machine.processes.Runs();
-  report.endRun = runs.size();
+  const auto runs = machine.processes.RunsSince(report.firstRun);
+  report.endRun = report.firstRun + runs.size();
   const auto self = machine.files.FullPath(machine.system.moduleFileName).value_or(machine.system.moduleFileName);
-  for (size_t i = report.firstRun; i < report.endRun; ++i) {
-    if (EqualsNoCase(runs[i].program, self)) report.installerStarts.push_back(runs[i].commandLine);
+  for (const auto& run : runs) {
+    if (EqualsNoCase(run.program, self)) report.installerStarts.push_back(run.commandLine);
   }
   return report;
 }

@@ -27,21 +27,19 @@ std::vector<std::wstring> ArgumentsOf(const std::wstring& commandLine) {
 std::optional<std::wstring> LogOn(SimMachine& machine, const RehearsalOptions& options,
                                   std::vector<RehearsalProgram>& programs) {
   if (!options.logon) return std::nullopt;
-  const size_t before = machine.processes.Runs().size();
+  const size_t before = machine.processes.RunCount();
   options.logon(machine);
-  const auto runs = machine.processes.Runs();
   std::optional<std::wstring> started;
-  for (size_t i = before; i < runs.size(); ++i) {
-    programs.push_back(RehearsalProgram{std::nullopt, runs[i].program, runs[i].commandLine});
-    if (!started && EqualsNoCase(runs[i].program, machine.system.moduleFileName)) started = runs[i].commandLine;
+  for (const auto& run : machine.processes.RunsSince(before)) {
+    programs.push_back(RehearsalProgram{std::nullopt, run.program, run.commandLine});
+    if (!started && EqualsNoCase(run.program, machine.system.moduleFileName)) started = run.commandLine;
   }
   return started;
 }
 
 void RecordPrograms(const SimMachine& machine, size_t before, int runIndex, std::vector<RehearsalProgram>& programs) {
-  const auto runs = machine.processes.Runs();
-  for (size_t i = before; i < runs.size(); ++i) {
-    programs.push_back(RehearsalProgram{runIndex, runs[i].program, runs[i].commandLine});
+  for (const auto& run : machine.processes.RunsSince(before)) {
+    programs.push_back(RehearsalProgram{runIndex, run.program, run.commandLine});
   }
 }
 
@@ -69,6 +67,10 @@ const wchar_t* RunEndWord(RunEnd end) {
 }
 
 RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& options) {
+  // Only the rehearsed machine writes its disks while it runs: the folders it
+  // reads are listed once, not again for every name looked up that is not
+  // there (the Windows folder fills with a snapshot of every failed item).
+  const SimFileSystem::HeldListings held(machine.files);
   RehearsalReport report;
   std::vector<std::wstring> arguments{machine.system.moduleFileName};
   arguments.insert(arguments.end(), options.programWords.begin(), options.programWords.end());
@@ -83,7 +85,7 @@ RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& option
     if (arguments.empty()) arguments.push_back(machine.system.moduleFileName);
   }
   for (;;) {
-    const size_t programsBefore = machine.processes.Runs().size();
+    const size_t programsBefore = machine.processes.RunCount();
     const bool click = report.runs.empty() && !options.beginAtLogon;
     RehearsalRun run = StartProgramOnce(machine, options, arguments, click, click ? &report.unknownItems : nullptr);
     RecordPrograms(machine, programsBefore, static_cast<int>(report.runs.size()), report.programs);

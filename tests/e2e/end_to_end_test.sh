@@ -12,15 +12,19 @@
 #                                installation with the list rebuilt, the failed driver
 #                                offered again, and Cancel closes without a question
 #   end_to_end_test.sh refused   a model the medium does not serve: the refusal, the exit
-#   end_to_end_test.sh cancel    Cancel while an item installs: No goes on, Yes ends
+#   end_to_end_test.sh cancel    Cancel while an item's installer runs (held by the session
+#                                until the program has ended): No goes on, Yes ends; the
+#                                installer, released, ends its work
 #   end_to_end_test.sh markers   Lib\IgnoreOS.ini and MvLog.ini on the medium
 # Needs root, Xvfb and the Windows tree; the session's files stay in
-# build/windows/end-to-end/SCENARIO. QUORVEL_E2E_CHECK_ONLY=1 checks what a
-# session of the scenario left there without running it again.
+# QUORVEL_E2E_WORK/SCENARIO (default build/windows/end-to-end/SCENARIO; a
+# folder of its own for each run lets runs go side by side).
+# QUORVEL_E2E_CHECK_ONLY=1 checks what a session of the scenario left there
+# without running it again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 scenario=${1:?usage: end_to_end_test.sh install|rescan|refused|cancel|markers}
-work=$root/build/windows/end-to-end/$scenario
+work=${QUORVEL_E2E_WORK:-$root/build/windows/end-to-end}/$scenario
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
@@ -118,12 +122,24 @@ case "$scenario" in
     ;;
   refused)
     session_has "does not support this computer"
-    [ ! -e "$work/shots/window-start1.png" ] || fail "a window opened on a refused model"
+    [ ! -e "$work/.main-class" ] || fail "a window opened on a refused model"
     log_has "[MyPostQuitMessage] SetUAC on done!"
     ;;
   cancel)
     session_has 'box: "An installation is running. Stop it and close the program?" answered no'
     session_has 'box: "An installation is running. Stop it and close the program?" answered yes'
+    session_has "the held installer was released and has ended"
+    # Both presses came while the installer was held, which it was from its
+    # start until after the program had ended; then it did its work.
+    held_log=$(grep -F '[Audio\Setup.exe]' "$work/MvSetup.log.txt" | cut -f3)
+    printf '%s\n' "$held_log" | grep -qx 'Holding until C:\\windows\\quorvel-session-release exists' ||
+      fail "the audio installer was not held"
+    [ "$(printf '%s\n' "$held_log" | sed -n '/^Released: /,$p' | tail -n 1)" = "Done; exit code 0" ] ||
+      fail "the released audio installer did not end its work: $(printf '%s\n' "$held_log" | tail -n 3)"
+    # Released after the program had ended: nothing of the installation
+    # went on after Yes.
+    [ "$(printf '%s\n' "$held_log" | grep -c '^Command line: ')" -eq 1 ] ||
+      fail "the audio installer ran again after the release: $(printf '%s\n' "$held_log" | grep '^Command line: ')"
     [ "$(grep -c '\[OnBnClickedBtnCancel\] OnBnClicked done!' "$work/MvCDProc.log.txt")" -ge 2 ] ||
       fail "the log lacks the two presses of Cancel"
     uac_restored

@@ -16,7 +16,9 @@
 //   quorvel_drive tick CLASS ROW           turns the row's tick over through the list view's item state
 //   quorvel_drive tickpoint CLASS ROW      the screen point of the row's check box, for a real mouse click
 //   quorvel_drive box SECONDS              the text of the program's message box once one is open
-//   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box
+//   quorvel_drive answer SECONDS yes|no|ok presses that button of the open message box, then waits
+//                                          until the box is gone (exit 3 when it stays)
+//   quorvel_drive splash SECONDS           the please-wait splash's text once it is visible
 //   quorvel_drive screen WIDTHxHEIGHT SECONDS
 //                                          waits until programs are told the screen has that size
 //   quorvel_drive scroll CLASS ROW         scrolls the list so that the row is in sight
@@ -38,6 +40,7 @@
 namespace {
 
 constexpr int kListId = 1025;
+constexpr int kSplashTextId = 1015;
 
 void PrintLine(const std::wstring& text) {
   const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
@@ -83,6 +86,28 @@ HWND FindMessageBox() {
   HWND found = nullptr;
   ::EnumWindows(IsMessageBox, reinterpret_cast<LPARAM>(&found));
   return found;
+}
+
+BOOL CALLBACK IsSplash(HWND window, LPARAM result) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (std::wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window) && ::GetDlgItem(window, kSplashTextId) != nullptr) {
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The please-wait splash: a dialog of the standard class with its text.
+HWND WaitForSplash(double seconds) {
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  do {
+    HWND found = nullptr;
+    ::EnumWindows(IsSplash, reinterpret_cast<LPARAM>(&found));
+    if (found != nullptr) return found;
+    ::Sleep(50);
+  } while (static_cast<int>(until - ::GetTickCount()) > 0);
+  return nullptr;
 }
 
 HWND WaitForMessageBox(double seconds) {
@@ -251,6 +276,15 @@ int Answer(double seconds, const std::wstring& button) {
   if (target == nullptr) return 2;
   PrintLine(TextOf(::GetDlgItem(box, 0xFFFF)));
   ::PostMessageW(target, BM_CLICK, 0, 0);
+  // Done once the box is destroyed, which is after its own message loop has
+  // ended: a look for the next box cannot find this one again, and the next
+  // message sent to the program's window is handled after the code that
+  // asked the question has gone on.
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  while (::IsWindow(box)) {
+    if (static_cast<int>(until - ::GetTickCount()) <= 0) return 3;
+    ::Sleep(50);
+  }
   return 0;
 }
 
@@ -471,6 +505,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"answer" && argc > 3) return Answer(_wtof(argv[2]), argv[3]);
+  if (action == L"splash") {
+    HWND splash = WaitForSplash(_wtof(argv[2]));
+    if (splash == nullptr) return 1;
+    PrintLine(TextOf(::GetDlgItem(splash, kSplashTextId)));
+    return 0;
+  }
   if (action == L"screen" && argc > 3) return Screen(argv[2], _wtof(argv[3]));
   if (action == L"scroll" && argc > 3) return Scroll(argv[2], _wtoi(argv[3]));
   if (action == L"insight" && argc > 3) return InSight(argv[2], _wtoi(argv[3]));

@@ -43,11 +43,27 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   }
   # Nothing of the program may hold the output of a command substitution.
   start() { (cd "$work" && exec wine medium/Quorvel.exe "$@") </dev/null >/dev/null 2>&1 & }
-  # The sample catalog's item of an unknown type is reported in a box at
-  # every start, before the window opens.
+  # until SECONDS COMMAND...: true as soon as the command is, false when it is
+  # not within the time (which only bounds a failure; nothing waits it out).
+  until_true() {
+    local until=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+      [ "$(date +%s)" -lt "$until" ] || return 1
+      sleep 0.2
+    done
+  }
+  rows_count() { drive rows "$class" | grep -c . || true; }
+  ticked_count() { drive rows "$class" | grep -c '^x' || true; }
+  count() { drive text "$class" 1023; }
+  # The window has ended its start-up and lists its rows. A reading of the
+  # rows is answered by the window between its messages, so never in the
+  # middle of a fill after a click either.
+  filled() { main_log | grep -F '[OnInitDialog] Close PleaseWait dialog done!' >/dev/null && [ "$(rows_count)" -gt 0 ]; }
+  # The sample medium shows its window without a box first (one would hold
+  # the start-up: the check below finds it).
   open_window() {
     start "$@"
-    drive answer 180 ok >/dev/null || true
     drive wait "$class" 120 || fail "no visible $class window"
   }
 
@@ -62,14 +78,14 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
     /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   rect=$(open_window)
-  sleep 2
+  until_true 60 filled || fail "the window did not end its start-up with rows: $(rows_count) rows"
+  box=$(drive box 0) && fail "a box at start: $box"
   /usr/bin/import -window root "$shots/$name.png"
   rows=$(drive rows "$class")
   offered=$(printf '%s\n' "$rows" | grep -c . || true)
   ticked=$(printf '%s\n' "$rows" | grep -c '^x' || true)
-  [ "$offered" -gt 0 ] || fail "the list is empty"
   [ "$ticked" -eq "$offered" ] || fail "$ticked of $offered offered rows are ticked"
-  [ "$(drive text "$class" 1023)" = "$offered" ] || fail "the count shows $(drive text "$class" 1023), not $offered"
+  [ "$(count)" = "$offered" ] || fail "the count shows $(count), not $offered"
 
   case "$mode" in finish | escape | rescan) . "$root/tests/gui/installation_cases.sh"; exit 0 ;; esac
   if [ "$mode" = layout ]; then
@@ -80,36 +96,40 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
       [ "$(drive text "$class" 1000)" = "$caption" ] || fail "Install reads '$(drive text "$class" 1000)'"
     fi
   else
-    count() { drive text "$class" 1023; }
+    first_tick() { drive rows "$class" | head -n 1 | cut -c1; }
     # A click on a row's check box turns its tick over, and the count follows.
-    click_tick() { xdotool mousemove --sync $(drive tickpoint "$class" "$1") click 1; sleep 2; }
+    click_tick() { xdotool mousemove --sync $(drive tickpoint "$class" "$1") click 1; }
     click_tick 0
-    [ "$(drive rows "$class" | head -n 1 | cut -c1)" = - ] || fail "a click on the first row's box left it ticked"
-    [ "$(count)" = $((offered - 1)) ] || fail "the count shows $(count) after one row was unticked"
+    until_true 30 eval '[ "$(first_tick)" = - ]' || fail "a click on the first row's box left it ticked"
+    until_true 30 eval '[ "$(count)" = $((offered - 1)) ]' || fail "the count shows $(count) after one row was unticked"
     click_tick 0
-    [ "$(count)" = "$offered" ] || fail "the count shows $(count) after the row was ticked again"
-    # DRIVER lists the drivers alone.
-    drive click "$class" 1004; sleep 2
-    drivers=$(drive rows "$class" | grep -c . || true)
-    [ "$drivers" -gt 0 ] && [ "$drivers" -lt "$offered" ] || fail "the DRIVER view lists $drivers of $offered"
+    until_true 30 eval '[ "$(first_tick)" = x ]' || fail "a second click on the first row's box left it unticked"
+    until_true 30 eval '[ "$(count)" = "$offered" ]' || fail "the count shows $(count) after the row was ticked again"
+    # DRIVER lists the drivers alone: the list shrinks to them, and stays so.
+    drive click "$class" 1004
+    drivers_only() { drivers=$(rows_count); [ "$drivers" -gt 0 ] && [ "$drivers" -lt "$offered" ]; }
+    until_true 30 drivers_only || fail "the DRIVER view lists $(rows_count) of $offered"
     # SELECT ALL lists everything and turns every tick over: all were ticked,
     # so now none is, and INSTALL asks for one.
-    drive click "$class" 1003; sleep 2
-    rows=$(drive rows "$class")
-    [ "$(printf '%s\n' "$rows" | grep -c . || true)" -eq "$offered" ] || fail "SELECT ALL does not list everything"
-    [ "$(printf '%s\n' "$rows" | grep -c '^x' || true)" -eq 0 ] || fail "SELECT ALL left rows ticked"
-    [ "$(count)" = 0 ] || fail "the count shows $(count) with nothing ticked"
+    drive click "$class" 1003
+    until_true 30 eval '[ "$(rows_count)" -eq "$offered" ]' || fail "SELECT ALL does not list everything"
+    until_true 30 eval '[ "$(ticked_count)" -eq 0 ]' || fail "SELECT ALL left $(ticked_count) rows ticked"
+    until_true 30 eval '[ "$(count)" = 0 ]' || fail "the count shows $(count) with nothing ticked"
     drive click "$class" 1000
     question=$(drive answer 30 ok) || fail "INSTALL with nothing ticked asked nothing"
     case "$question" in *"Choose at least one"*) ;; *) fail "INSTALL with nothing ticked said '$question'" ;; esac
     # Pressed again, it ticks everything; INSTALL asks first; No installs nothing.
-    drive click "$class" 1003; sleep 2
-    [ "$(count)" = "$offered" ] || fail "the second SELECT ALL ticked $(count) of $offered"
+    drive click "$class" 1003
+    until_true 30 eval '[ "$(count)" = "$offered" ]' || fail "the second SELECT ALL ticked $(count) of $offered"
     drive click "$class" 1000
     question=$(drive answer 30 no) || fail "INSTALL asked nothing"
     case "$question" in *"Start now?"*) ;; *) fail "INSTALL asked '$question'" ;; esac
-    sleep 3
-    main_log | grep -q 'FirstThreadProc' && fail "an installation started after No"
+    # The box is gone and the window has handled the press to its end once it
+    # answers a reading of its rows: a worker would have been started, and
+    # the buttons frozen, before that.
+    drive rows "$class" >/dev/null
+    case "$(drive control "$class" 1000)" in *" visible enabled") ;; *) fail "INSTALL is frozen after No" ;; esac
+    main_log | grep -F 'FirstThreadProc' >/dev/null && fail "an installation started after No"
     # A second start ends at once and writes nothing.
     banners=$(main_log | grep -c '=====Quorvel(' || true)
     (cd "$work" && timeout 120 wine medium/Quorvel.exe </dev/null >/dev/null 2>&1) || fail "the second start did not end"
@@ -118,7 +138,7 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
 
   drive click "$class" 1001
   drive gone "$class" 60 || fail "Cancel did not end the program"
-  main_log | grep -q '\[OnBnClickedBtnCancel\] OnBnClicked done!' || fail "Cancel is not in the log"
+  main_log | grep -F '[OnBnClickedBtnCancel] OnBnClicked done!' >/dev/null || fail "Cancel is not in the log"
   echo "ok ($name): window $rect, $offered rows offered and ticked"
   exit 0
 fi

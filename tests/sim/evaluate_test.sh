@@ -24,8 +24,30 @@ for expected in '"model": "M-540"' '"osVersion": "WNT_6.1_PROFESSIONAL"' '"osTag
   grep -qF "$expected" "$work/out.json" || fail "missing $expected"
 done
 if command -v python3 >/dev/null 2>&1; then
-  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,12,13,14,15,17]' \
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,13,14,15,17]' \
     "$work/out.json" || fail "not valid JSON or wrong items"
+fi
+
+# The sample medium starts without a box on a machine it serves; an item of a
+# type the program does not know is loaded and reported in a box with its
+# place in the loaded list.
+if command -v python3 >/dev/null 2>&1; then
+  "$sim" evaluate --medium "$work/medium" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/plain" \
+    > "$work/plain.json" || fail "evaluate without switches failed"
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["messageBoxes"] == [], d["messageBoxes"]' \
+    "$work/plain.json" || fail "the sample medium shows a box at start"
+  cp -r "$work/medium" "$work/tool"
+  sed -i 's/^Item_Quantity=17$/Item_Quantity=18/' "$work/tool/Lib/Omnirun.ini"
+  printf '\n[Item_18]\nType=TOOL\nCatalog=Utility\nTitle_ENG=Support Notes\nFileSize=1\n' >> "$work/tool/Lib/Omnirun.ini"
+  "$sim" evaluate --medium "$work/tool" --machine "$src/docs/profiles/m540-win7-x64.ini" --root "$work/tool-root" \
+    > "$work/tool.json" || fail "evaluate of a medium with a TOOL item failed"
+  python3 - "$work/tool.json" <<'EOF' || fail "the TOOL item: see above"
+import json, sys
+d = json.load(open(sys.argv[1]))
+numbers = [i["number"] for i in d["items"]]
+assert 18 in numbers, numbers
+assert d["messageBoxes"] == ["#2 : Wrong item type, #item : %d" % (numbers.index(18) + 1)], d["messageBoxes"]
+EOF
 fi
 # The logs land where Windows keeps them.
 [ -s "$work/root/C/Windows/MvCDProc.log" ] || fail "no main log"

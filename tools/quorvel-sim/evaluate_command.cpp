@@ -84,15 +84,6 @@ std::wstring GateOutcome(bool served, const sim::SimView& view) {
   return shown > 0 && shown <= boxes.size() ? boxes[shown - 1].text : L"refused";
 }
 
-// One line per write the run made to its main log: the byte length.
-bool WriteRecordedAppends(const std::filesystem::path& file, const std::vector<uint32_t>& lengths) {
-  FILE* out = std::fopen(file.c_str(), "w");
-  if (out == nullptr) return false;
-  bool written = true;
-  for (const uint32_t length : lengths) written = std::fprintf(out, "%u\n", length) > 0 && written;
-  return std::fclose(out) == 0 && written;
-}
-
 }  // namespace
 
 int RunEvaluateCommand(const std::vector<std::string>& args) {

@@ -1,11 +1,13 @@
 #include "install_command.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <set>
 
 #include "json_writer.h"
 #include "machine_options.h"
+#include "main_log_check.h"
 #include "platform/sim/sim_machine.h"
 #include "simulation/logon.h"
 #include "simulation/rehearsal.h"
@@ -47,7 +49,7 @@ bool ParseCount(const std::string& value, int& count) {
 }
 
 bool ParseInstallOptions(const std::vector<std::string>& args, MachineOptions& machine,
-                         sim::RehearsalOptions& options) {
+                         sim::RehearsalOptions& options, std::filesystem::path& logWrites) {
   std::set<int> tick;
   bool ticked = false;
   bool unticked = false;
@@ -63,6 +65,10 @@ bool ParseInstallOptions(const std::vector<std::string>& args, MachineOptions& m
       {"--answer-install", [&](const std::string& v) { return ParseYesNo(v, options.answerInstall); }},
       {"--answer-reboot", [&](const std::string& v) { return ParseYesNo(v, options.answerReboot); }},
       {"--max-restarts", [&](const std::string& v) { return ParseCount(v, options.maxRestarts); }},
+      {"--record-log-writes", [&](const std::string& v) {
+         logWrites = v;
+         return !v.empty();
+       }},
   };
   if (!ParseMachineOptions(kCommand, args, machine, own)) return false;
   if (ticked && unticked) return FailOption(kCommand, "--tick and --untick cannot be used together");
@@ -152,7 +158,8 @@ std::string ReportJson(const sim::RehearsalReport& report) {
 int RunInstallCommand(const std::vector<std::string>& args) {
   MachineOptions machineOptions;
   sim::RehearsalOptions options;
-  if (!ParseInstallOptions(args, machineOptions, options)) return 2;
+  std::filesystem::path logWrites;
+  if (!ParseInstallOptions(args, machineOptions, options, logWrites)) return 2;
 
   sim::SimMachine machine(machineOptions.root);
   ScopedPlatform platform(machine.platform());
@@ -160,8 +167,14 @@ int RunInstallCommand(const std::vector<std::string>& args) {
   // The program file carries the resume stub, which it writes out before a restart.
   machine.resources.Set(L"EXE", kResumeStubResourceId, "MZ resume stub");
   options.logon = [](sim::SimMachine& m) { sim::RunLogon(m); };
+  const MainLogCheck mainLog(machine.files);
+  if (!logWrites.empty()) machine.files.RecordAppends(mainLog.HostPath());
 
   const sim::RehearsalReport report = sim::RunRehearsal(machine, options);
+  if (!logWrites.empty() && !WriteRecordedAppends(logWrites, machine.files.RecordedAppends())) {
+    std::fprintf(stderr, "quorvel-sim install: cannot write %s\n", logWrites.string().c_str());
+    return 2;
+  }
   for (int number : report.unknownItems) {
     std::fprintf(stderr, "quorvel-sim install: no row of the first start shows item %d; its tick was left alone\n",
                  number);

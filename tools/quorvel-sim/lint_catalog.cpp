@@ -8,6 +8,7 @@
 #include "catalog/value_rule.h"
 #include "closest_name.h"
 #include "lint_context.h"
+#include "lint_served.h"
 #include "text/wide_text.h"
 
 namespace quorvel::sim_tool {
@@ -69,6 +70,17 @@ std::optional<long long> NumberAfter(const std::wstring& name, const std::wstrin
   return std::stoll(digits);
 }
 
+// A user-interface language identifier as the program writes it: four hexadecimal digits.
+bool IsLanguageCode(const std::wstring& key) {
+  return key.size() == 4 && std::all_of(key.begin(), key.end(), [](wchar_t c) { return std::iswxdigit(c) != 0; });
+}
+
+std::wstring JoinedList(const std::vector<std::wstring>& names) {
+  std::wstring text;
+  for (const std::wstring& name : names) text += (text.empty() ? L"" : L", ") + name;
+  return text;
+}
+
 std::wstring ItemSection(long long n) { return L"Item_" + std::to_wstring(n); }
 
 ItemKind KindOfType(const std::wstring& upperType) {
@@ -97,6 +109,10 @@ struct CatalogFacts {
   long long itemQuantity = 0;
   std::set<long long> loadedItems;         // sections Item_1 .. Item_<Item_Quantity> that exist
   std::vector<std::wstring> languageTags;  // the tags of Title_<tag>, ENG included
+  // OS_Language_Tag's language identifiers with their tags, which Language_ID names.
+  std::vector<std::pair<std::wstring, std::wstring>> languageCodes;
+  std::vector<std::wstring> servedModels;  // Driver_CD's Model list; empty: every model
+  WordSizes servedSizes;                   // Driver_CD's System_Type
   std::set<std::wstring> osTags;           // upper-cased
   std::vector<std::wstring> softwareCatalogs;
   bool softwareCatalogsRead = false;
@@ -110,6 +126,8 @@ class ItemLinter {
   void Run() {
     kind_ = KindOfType(ToUpper(Value(L"Type")));
     CheckType();
+    CheckModel();
+    CheckWordSize();
     CheckKeyNames();
     CheckTitle();
     CheckNumbers();
@@ -118,6 +136,9 @@ class ItemLinter {
     CheckRules();
     CheckCatalog();
     CheckOsTags();
+    CheckLanguageIds();
+    CheckVersionPath();
+    CheckWaitTime();
     LintItemCommands(context_, *facts_.catalog, section_);
   }
 
@@ -133,14 +154,148 @@ class ItemLinter {
 
   void CheckType() {
     const std::wstring type = Value(L"Type");
-    // A warning only: such an item is loaded and listed, just never installed,
-    // which a medium may want (a note among the applications).
     if (kind_ == kAny) {
-      context_.Warning("unknown-type", kCatalogFile, section_, L"Type",
-                       L"\"" + type + L"\" is not DRIVER, RECOMMENDED_APPLICATION, OPTIONAL_APPLICATION or HOTFIX: "
-                       L"the item is never installed",
-                       ClosestName(type, {L"DRIVER", L"RECOMMENDED_APPLICATION", L"OPTIONAL_APPLICATION", L"HOTFIX"}));
+      context_.Error("unknown-type", kCatalogFile, section_, L"Type",
+                     L"\"" + type + L"\" is not DRIVER, RECOMMENDED_APPLICATION, OPTIONAL_APPLICATION or HOTFIX: "
+                     L"every start of the program on a machine that loads the item, resumed starts included, shows "
+                     L"the box \"#2 : Wrong item type, #item : <its place among the items loaded>\" before the "
+                     L"window, and the item is never installed",
+                     ClosestName(type, {L"DRIVER", L"RECOMMENDED_APPLICATION", L"OPTIONAL_APPLICATION", L"HOTFIX"}));
     }
+  }
+
+  // An item whose Model names only models the medium refuses is never
+  // loaded: no machine that passes the gate has one of them.
+  void CheckModel() {
+    if (facts_.servedModels.empty()) return;
+    std::vector<std::wstring> models;
+    SplitByDelimiter(models, Value(L"Model"), L',');
+    std::vector<std::wstring> unserved;
+    size_t named = 0;
+    for (const std::wstring& model : models) {
+      if (model.empty()) continue;
+      ++named;
+      if (std::none_of(facts_.servedModels.begin(), facts_.servedModels.end(),
+                       [&](const std::wstring& m) { return EqualsNoCase(m, model); })) {
+        unserved.push_back(model);
+      }
+    }
+    const std::wstring served = L" (Driver_CD's Model is " + JoinedList(facts_.servedModels) + L")";
+    for (const std::wstring& model : unserved) {
+      const std::wstring hint = ClosestName(model, facts_.servedModels);
+      if (unserved.size() == named) {
+        Error("unserved-model", L"Model", L"\"" + model + L"\" is not a model the medium serves" + served +
+                                              L": the program refuses every other model, so the item is never loaded",
+              hint);
+      } else {
+        context_.Warning("unserved-model", kCatalogFile, section_, L"Model",
+                         L"\"" + model + L"\" is not a model the medium serves" + served + L": never matched", hint);
+      }
+    }
+  }
+
+  // System_Type: the program knows 32BIT and 64BIT and skips anything else.
+  void CheckWordSize() {
+    const std::wstring list = Value(L"System_Type");
+    if (list.empty()) return;
+    const WordSizes sizes = ReadWordSizes(list);
+    const bool anyKnown = sizes.bits32 || sizes.bits64;
+    for (const std::wstring& element : sizes.unknown) {
+      const std::wstring meant = MeantWordSize(element);
+      const std::wstring message = L"\"" + element + L"\" is neither 32BIT nor 64BIT: the program skips it" +
+                                   (anyKnown ? L"" : L", and with no word size it knows the item is never loaded");
+      if (anyKnown) {
+        context_.Warning("unknown-word-size", kCatalogFile, section_, L"System_Type", message, meant);
+      } else {
+        Error("unknown-word-size", L"System_Type", message, meant);
+      }
+    }
+    if (!anyKnown) return;
+    const bool loaded = (sizes.bits32 && facts_.servedSizes.bits32) || (sizes.bits64 && facts_.servedSizes.bits64);
+    if (!loaded) {
+      Error("unserved-word-size", L"System_Type",
+            std::wstring(L"the item is for ") + (sizes.bits64 ? L"64" : L"32") + L"-bit Windows, which the medium " +
+                L"refuses (Driver_CD's System_Type): it is never loaded");
+    }
+  }
+
+  // Language_ID names the catalog's language tags (the values of
+  // OS_Language_Tag), not the language identifiers (its keys).
+  void CheckLanguageIds() {
+    std::vector<std::wstring> ids;
+    SplitByDelimiter(ids, Value(L"Language_ID"), L',');
+    ids.erase(std::remove(ids.begin(), ids.end(), L""), ids.end());
+    if (ids.empty()) return;
+    std::vector<std::wstring> tags;
+    for (const auto& [code, tag] : facts_.languageCodes) tags.push_back(tag);
+    const auto isTag = [&](const std::wstring& id) {
+      return std::any_of(tags.begin(), tags.end(), [&](const std::wstring& t) { return EqualsNoCase(t, id); });
+    };
+    const bool anyTag = std::any_of(ids.begin(), ids.end(), isTag);
+    for (const std::wstring& id : ids) {
+      if (isTag(id)) continue;
+      std::wstring message;
+      std::wstring hint;
+      const std::wstring code = id.size() == 6 && EqualsNoCase(id.substr(0, 2), L"0x") ? id.substr(2) : id;
+      const auto codeTag = std::find_if(facts_.languageCodes.begin(), facts_.languageCodes.end(),
+                                        [&](const auto& c) { return EqualsNoCase(c.first, code); });
+      if (codeTag != facts_.languageCodes.end()) {
+        hint = codeTag->second;
+        message = L"\"" + id + L"\" is a language identifier, but Language_ID names the catalog's language tags "
+                  L"(OS_Language_Tag gives " + codeTag->first + L" the tag " + hint + L")";
+      } else if (IsLanguageCode(code)) {
+        message = L"\"" + id + L"\" is a language identifier, but Language_ID names the catalog's language tags, "
+                  L"the values of OS_Language_Tag (" + JoinedList(tags) + L")";
+      } else {
+        hint = ClosestName(id, tags);
+        message = L"\"" + id + L"\" is no language tag of OS_Language_Tag (" + JoinedList(tags) + L")";
+      }
+      if (anyTag) {
+        context_.Warning("unknown-language-id", kCatalogFile, section_, L"Language_ID",
+                         message + L": it matches no machine", hint);
+      } else {
+        Error("unknown-language-id", L"Language_ID",
+              message + L": the item suits no language, so it is never offered on any machine", hint);
+      }
+    }
+  }
+
+  // Version_Path names a key under HKEY_LOCAL_MACHINE, without the root key.
+  void CheckVersionPath() {
+    if (kind_ != kApplication) return;
+    std::wstring path = Value(L"Version_Path");
+    while (path.starts_with(L"\\")) path.erase(0, 1);
+    if (path.size() > 9 && EqualsNoCase(path.substr(0, 9), L"Computer\\")) path.erase(0, 9);
+    const size_t slash = path.find(L'\\');
+    const std::wstring root = ToUpper(path.substr(0, slash));
+    const std::wstring rest = slash == std::wstring::npos ? L"" : path.substr(slash + 1);
+    const std::wstring consequence =
+        L": the item always counts as not installed, and after its installer the check never finds the version: "
+        L"five installs, then FAILED";
+    if (root == L"HKEY_LOCAL_MACHINE" || root == L"HKLM") {
+      Error("registry-root", L"Version_Path",
+            L"begins with the root key " + path.substr(0, slash) + L", but the program reads Version_Path under "
+            L"HKEY_LOCAL_MACHINE already and looks for HKEY_LOCAL_MACHINE\\" + path + consequence,
+            rest);
+    } else if (root == L"HKEY_CURRENT_USER" || root == L"HKCU" || root == L"HKEY_CLASSES_ROOT" || root == L"HKCR" ||
+               root == L"HKEY_USERS" || root == L"HKU" || root == L"HKEY_CURRENT_CONFIG" || root == L"HKCC") {
+      Error("registry-root", L"Version_Path",
+            L"begins with the root key " + path.substr(0, slash) + L", but the program reads Version_Path only under "
+            L"HKEY_LOCAL_MACHINE and looks for HKEY_LOCAL_MACHINE\\" + path + consequence);
+    }
+  }
+
+  // The worker sleeps Wait_Time after every install attempt, up to five.
+  void CheckWaitTime() {
+    std::wstring value = Value(L"Wait_Time");
+    if (!value.empty() && (value.back() == L's' || value.back() == L'S')) value.pop_back();
+    if (!IsDigits(value) || value.size() > 9) return;
+    const long long seconds = std::stoll(value);
+    if (seconds <= 3600) return;
+    Warning("long-wait", L"Wait_Time",
+            std::to_wstring(seconds) + L" seconds, over an hour: after each install attempt the program waits this "
+            L"long before it checks the item, with the row showing INSTALLING (up to five attempts: " +
+                std::to_wstring(seconds * 5 / 3600) + L" hours when the check keeps failing)");
   }
 
   void CheckKeyNames() {
@@ -324,16 +479,12 @@ const std::vector<std::wstring>& FixedSections() {
   return names;
 }
 
-// A user-interface language identifier as the program writes it: four hexadecimal digits.
-bool IsLanguageCode(const std::wstring& key) {
-  return key.size() == 4 && std::all_of(key.begin(), key.end(), [](wchar_t c) { return std::iswxdigit(c) != 0; });
-}
-
 void LintFixedSections(LintContext& context, const IniDocument& catalog, CatalogFacts& facts) {
   for (const std::wstring& key : catalog.KeyNames(L"OS_Language_Tag")) {
     const std::wstring tag = ReadCatalogValue(&catalog, L"OS_Language_Tag", key);
     if (IsLanguageCode(key)) {
       facts.languageTags.push_back(tag);
+      facts.languageCodes.emplace_back(key, tag);
     } else if (key.size() > 4 && EqualsNoCase(key.substr(0, 4), L"WNT_")) {
       facts.osTags.insert(ToUpper(tag));
     } else {
@@ -343,6 +494,22 @@ void LintFixedSections(LintContext& context, const IniDocument& catalog, Catalog
     }
   }
   facts.languageTags.push_back(L"ENG");
+  SplitByDelimiter(facts.servedModels, ReadCatalogValue(&catalog, L"Driver_CD", L"Model"), L',');
+  facts.servedModels.erase(std::remove(facts.servedModels.begin(), facts.servedModels.end(), L""),
+                           facts.servedModels.end());
+  const std::wstring systemTypes = ReadCatalogValue(&catalog, L"Driver_CD", L"System_Type");
+  facts.servedSizes = ReadWordSizes(systemTypes);
+  for (const std::wstring& element : facts.servedSizes.unknown) {
+    const bool anyKnown = facts.servedSizes.bits32 || facts.servedSizes.bits64;
+    const std::wstring meant = MeantWordSize(element);
+    const std::wstring message = L"\"" + element + L"\" is neither 32BIT nor 64BIT: the program skips it" +
+                                 (anyKnown ? L"" : L", and with no word size it knows it refuses every machine");
+    if (anyKnown) {
+      context.Warning("unknown-word-size", kCatalogFile, L"Driver_CD", L"System_Type", message, meant);
+    } else {
+      context.Error("unknown-word-size", kCatalogFile, L"Driver_CD", L"System_Type", message, meant);
+    }
+  }
   const std::vector<std::wstring> driverCdKeys = {L"Model", L"System_Type", L"OS_VERSION"};
   for (const std::wstring& key : catalog.KeyNames(L"Driver_CD")) {
     if (std::none_of(driverCdKeys.begin(), driverCdKeys.end(), [&](const std::wstring& k) { return EqualsNoCase(k, key); })) {

@@ -22,6 +22,8 @@ class LintContext {
   // The file parsed as the program's INI reader parses it; nullptr when the
   // file is missing or cannot be read.
   std::unique_ptr<IniDocument> ReadIni(const std::wstring& mediumPath);
+  // The file's bytes as they lie on the medium; false when it is missing.
+  bool ReadBytes(const std::wstring& mediumPath, std::string& bytes);
 
   void Error(const char* kind, const std::wstring& file, const std::wstring& section, const std::wstring& key,
              const std::wstring& message, const std::wstring& suggestion = L"");
@@ -44,5 +46,10 @@ void LintCatalog(LintContext& context);
 // The commands and check programs of one item section of the catalog.
 void LintItemCommands(LintContext& context, const IniDocument& catalog, const std::wstring& section);
 void LintLanguageTexts(LintContext& context);
+// The medium's own programs that every installation needs, and the Windows XP
+// update the program installs before any item.
+void LintMediumPrograms(LintContext& context);
+// The medium's text files saved in an encoding the program reads otherwise.
+void LintEncodings(LintContext& context);
 
 }  // namespace quorvel::sim_tool

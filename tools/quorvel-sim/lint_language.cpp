@@ -17,6 +17,12 @@ const std::vector<std::wstring>& LanguageTags() {
   return tags;
 }
 
+// The interface language that reads each section, in the order of LanguageTags.
+const wchar_t* const kLanguageOfTag[] = {
+    L"0401 Arabic",   L"0404 Chinese (Traditional)", L"0407 German",  L"0409 English",
+    L"040c French",   L"0410 Italian",               L"0411 Japanese", L"0412 Korean",
+    L"0419 Russian",  L"0804 Chinese (Simplified)",  L"0816 Portuguese", L"0c0a Spanish"};
+
 const std::vector<std::wstring>& TextKeys() {
   static const std::vector<std::wstring> keys = {
       L"INSTALLING", L"DONE",      L"FAILED",    L"NOTSUITABLE", L"INSTALLNOW",  L"CHOOSEONE", L"REBOOT",
@@ -40,10 +46,13 @@ void LintLanguageTexts(LintContext& context) {
     return;
   }
   const std::vector<std::wstring> sections = document->SectionNames();
-  for (const std::wstring& tag : LanguageTags()) {
+  for (size_t i = 0; i < LanguageTags().size(); ++i) {
+    const std::wstring& tag = LanguageTags()[i];
     if (!Contains(sections, tag)) {
       context.Error("missing-language-section", kFile, tag, L"",
-                    L"no section for this language: its users see empty labels and buttons");
+                    std::wstring(L"no section for the interface language ") + kLanguageOfTag[i] +
+                        L": on such a machine the window shows empty labels and buttons, and its message boxes "
+                        L"are empty");
       continue;
     }
     for (const std::wstring& key : TextKeys()) {

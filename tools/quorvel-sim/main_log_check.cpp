@@ -1,5 +1,6 @@
 #include "main_log_check.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -24,6 +25,14 @@ std::string MainLogCheck::Problem() const {
     return "it does not begin with the UTF-16 mark FF FE, and the program writes no line into such a file";
   }
   return "nothing could be appended to it (a full disk or no write permission)";
+}
+
+bool WriteRecordedAppends(const fs::path& file, const std::vector<uint32_t>& lengths) {
+  FILE* out = std::fopen(file.c_str(), "w");
+  if (out == nullptr) return false;
+  bool written = true;
+  for (const uint32_t length : lengths) written = std::fprintf(out, "%u\n", length) > 0 && written;
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace quorvel::sim_tool

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_file_system.h"
 
@@ -22,5 +23,9 @@ class MainLogCheck {
   std::filesystem::path host_;
   uintmax_t sizeBefore_ = 0;
 };
+
+// One line per write a run made to its main log: the byte length (what
+// --record-log-writes asks for, so that the writes can be timed alone).
+bool WriteRecordedAppends(const std::filesystem::path& file, const std::vector<uint32_t>& lengths);
 
 }  // namespace quorvel::sim_tool

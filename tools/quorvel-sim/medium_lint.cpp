@@ -16,10 +16,14 @@ std::wstring LintContext::DrivePath(const std::wstring& mediumPath) const {
 
 bool LintContext::FileExists(const std::wstring& mediumPath) { return machine_.files.Exists(DrivePath(mediumPath)); }
 
-std::unique_ptr<IniDocument> LintContext::ReadIni(const std::wstring& mediumPath) {
+bool LintContext::ReadBytes(const std::wstring& mediumPath, std::string& bytes) {
   const auto host = machine_.files.HostPath(DrivePath(mediumPath));
+  return host && sim::ReadHostFile(*host, bytes);
+}
+
+std::unique_ptr<IniDocument> LintContext::ReadIni(const std::wstring& mediumPath) {
   std::string bytes;
-  if (!host || !sim::ReadHostFile(*host, bytes)) return nullptr;
+  if (!ReadBytes(mediumPath, bytes)) return nullptr;
   return std::make_unique<IniDocument>(IniDocument::ParseBytes(bytes));
 }
 
@@ -35,8 +39,10 @@ void LintContext::Warning(const char* kind, const std::wstring& file, const std:
 
 LintFindings LintMedium(const std::filesystem::path& medium) {
   LintContext context(medium);
+  LintEncodings(context);
   LintCatalog(context);
   LintLanguageTexts(context);
+  LintMediumPrograms(context);
   return std::move(context.findings);
 }
 

@@ -151,6 +151,8 @@ class SimView final : public View {
 
 }  // namespace quorvel::sim
 
+#include <atomic>
+
 #include "platform/devices.h"
 
 namespace quorvel::sim {
@@ -163,16 +165,30 @@ class SimDevices final : public Devices {
     out = devices;
     return available;
   }
+  // Each Set takes a stamp no other device set of the process has had, so a
+  // machine rehearsed after another never passes for it.
+  uint64_t ListingStamp() override {
+    std::lock_guard lock(mutex_);
+    return available ? stamp_ : 0;
+  }
   void Set(std::vector<PresentDevice> list) {
     std::lock_guard lock(mutex_);
     devices = std::move(list);
+    stamp_ = NextStamp();
   }
 
+  // Read it freely; change it only through Set.
   std::vector<PresentDevice> devices;
   bool available = true;  // false: the device set cannot be had
 
  private:
+  static uint64_t NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
+
   std::mutex mutex_;
+  uint64_t stamp_ = NextStamp();
 };
 
 }  // namespace quorvel::sim

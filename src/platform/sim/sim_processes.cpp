@@ -179,6 +179,17 @@ std::vector<SimProcesses::Run> SimProcesses::Runs() const {
   return runs_;
 }
 
+size_t SimProcesses::RunCount() const {
+  std::lock_guard lock(mutex_);
+  return runs_.size();
+}
+
+std::vector<SimProcesses::Run> SimProcesses::RunsSince(size_t first) const {
+  std::lock_guard lock(mutex_);
+  if (first >= runs_.size()) return {};
+  return std::vector<Run>(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.end());
+}
+
 size_t SimProcesses::OpenHandles() const {
   std::lock_guard lock(mutex_);
   return running_.size();

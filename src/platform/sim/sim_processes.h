@@ -63,6 +63,10 @@ class SimProcesses final : public Processes {
     uint32_t creationFlags = 0;
   };
   std::vector<Run> Runs() const;
+  // How many programs were started, and those started since the first'th:
+  // a rehearsal of thousands of items starts hundreds of thousands.
+  size_t RunCount() const;
+  std::vector<Run> RunsSince(size_t first) const;
   size_t OpenHandles() const;
 
  private:

@@ -6,6 +6,7 @@
 // away again. The tests run in order on one machine.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "catalog/rules.h"
 #include "engine/command_preparation.h"
 #include "engine/install_verification.h"
+#include "engine/xp_preparation.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
@@ -116,7 +118,7 @@ TEST_F(SampleMachineTest, TheProgramsProbingSeesAServedMachineThatNeedsTheSample
   // Item 4 is the 32-bit card reader, item 9 a D-900 player, item 16 for XP.
   std::set<int> loaded;
   for (CItem* item = window_.m_items.Head(); item != nullptr; item = item->m_pNext.get()) loaded.insert(item->m_nItemNo);
-  EXPECT_EQ(loaded, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17}));
+  EXPECT_EQ(loaded, (std::set<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 13, 14, 15, 17}));
 
   const struct {
     int item;
@@ -260,6 +262,35 @@ TEST_F(SampleMachineTest, CheckProgramsEndWithTheirChosenExitCodesThroughTheStar
   EXPECT_TRUE(AnyLineContains(log, L"[Camera\\Precheck.exe]\tDone; exit code 0"));
   EXPECT_TRUE(AnyLineContains(log, L"[Bluetooth\\Setup.exe]\tError: no present device matches USB\\VID_0A5C&PID_21E8"));
   EXPECT_TRUE(AnyLineContains(log, L"[Audio\\Setup.exe]\tSet DriverVersion = 6.0.1.6562 on ROOT\\MORVANT\\"));
+}
+
+// The Windows XP preparation's update: a package for every code of the
+// language table is on the built medium, and the one for this machine's
+// language, started as the worker starts it, records the update where the
+// medium's probe finds it.
+TEST_F(SampleMachineTest, TheWindowsXPHotfixPackageOfTheMachinesLanguageRecordsTheUpdateTheProbeLooksFor) {
+  Evaluate();
+  const std::wstring hotfix = MediaRoot() + L"\\I386\\Hotfix\\";
+  std::vector<wchar_t> keys(4096);
+  const DWORD length = ::GetPrivateProfileStringW(L"Language", nullptr, L"", keys.data(),
+                                                  static_cast<DWORD>(keys.size()), (hotfix + L"Lang.ini").c_str());
+  size_t codes = 0;
+  for (const wchar_t* key = keys.data(); key < keys.data() + length && *key != L'\0'; key += std::wcslen(key) + 1) {
+    wchar_t code[16] = {};
+    ::GetPrivateProfileStringW(L"Language", key, L"", code, 16, (hotfix + L"Lang.ini").c_str());
+    const std::wstring package = hotfix + L"WindowsXP-KB938596-x86-" + code + L".exe";
+    EXPECT_TRUE(FileExists(package)) << Narrow(package);
+    ++codes;
+  }
+  EXPECT_GE(codes, 12u);
+
+  DWORD found = 0xFFFFFFFF;
+  ASSERT_TRUE(RunToEnd(MediaRoot() + L"\\I386\\Kbprobe.exe", L" /check 938596", &found));
+  ASSERT_EQ(found, 0u) << "the update is recorded before its package ran";
+  const std::wstring package = hotfix + L"WindowsXP-KB938596-x86-" + HotfixLanguageCode(MediaRoot()) + L".exe";
+  EXPECT_EQ(RunAsTheWorker(package, L"/quiet /norestart"), 0u) << Narrow(package);
+  ASSERT_TRUE(RunToEnd(MediaRoot() + L"\\I386\\Kbprobe.exe", L" /check 938596", &found));
+  EXPECT_EQ(found, 1u);
 }
 
 }  // namespace

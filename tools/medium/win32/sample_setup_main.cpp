@@ -6,7 +6,7 @@
 // matching devices the driver values an INF installation leaves; a hotfix
 // installer records its update where Windows does; an uninstall switch
 // (/u, /uninstall) undoes each of them; a check program only ends with its
-// exit code. Every run writes what it did to C:\Windows\MvSetup.log.
+// exit code. A HoldUntil file makes any of them wait for that file first. Every run writes what it did to C:\Windows\MvSetup.log.
 #include <windows.h>
 
 #include <vector>
@@ -27,6 +27,8 @@ namespace {
 constexpr uint32_t kExitInstallFailure = 1603;
 // The INI file is missing or says something that cannot be done.
 constexpr uint32_t kExitBadSetupFile = 1610;
+// How often a held run looks for the file that releases it.
+constexpr DWORD kHoldPollMilliseconds = 100;
 
 std::wstring WithoutExe(const std::wstring& name) {
   if (name.size() > 4 && EqualsNoCase(std::wstring_view(name).substr(name.size() - 4), L".exe")) {
@@ -67,6 +69,7 @@ class SetupRun {
     }
     const SampleSetup setup = ReadSampleSetup([&](const wchar_t* key) { return ReadSetupValue(iniPath, key); });
     if (!setup.error.empty()) return End(L"Error: " + iniPath + L": " + setup.error, kExitBadSetupFile);
+    if (!setup.holdUntil.empty()) HoldUntilFileExists(setup.holdUntil);
     const bool uninstall = AsksToUninstall(ProgramArguments());
     const std::wstring what = (setup.product.empty() ? std::wstring(L"(no product)") : setup.product) +
                               (setup.version.empty() ? L"" : L" " + setup.version);
@@ -93,6 +96,15 @@ class SetupRun {
   }
 
  private:
+  // A test that works the window while an installer runs makes the installer
+  // wait for its word rather than for a time: it creates the file when it is
+  // done. Both lines let it see where the run stands.
+  void HoldUntilFileExists(const std::wstring& path) {
+    Log(L"Holding until " + path + L" exists");
+    while (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) ::Sleep(kHoldPollMilliseconds);
+    Log(L"Released: " + path + L" exists");
+  }
+
   ActionResult InstallApplication(const SampleSetup& setup) {
     const std::wstring folder = ProgramFilesFolder() + L"\\" + setup.folder;
     ActionResult result = CreateApplicationFiles(folder, setup.files, setup.product + L" " + setup.version);
