@@ -1,6 +1,7 @@
 # The window during and after an installation, sourced by window_test.sh
 # inside its display once the window is open with every offered row ticked
-# (drive, main_log, fail, class, shots and name come from there).
+# (drive, main_log, fail, until_true, rows_count, class, shots and name come
+# from there).
 #
 #   finish   the Ethernet driver (DONE) and the Bluetooth driver (meant to fail),
 #            with the list scrolled away from them: the row being installed comes
@@ -23,15 +24,8 @@ tick_only() {
   done < <(drive rows "$class")
   [ "$(drive text "$class" 1023)" = "$#" ] || fail "$(drive text "$class" 1023) rows ticked, not $#"
 }
-# Waits until the main log holds the text (the program's state, not a time).
-log_shows() {
-  local tries=$2
-  until main_log | grep -qF -- "$1"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 1
-  done
-}
+# The main log holds the text (the program's state, not a time).
+log_shows() { main_log | grep -qF -- "$1"; }
 install_ticked() {
   drive click "$class" 1000
   local question
@@ -49,10 +43,10 @@ case "$mode" in
     [ -n "$ethernet" ] && [ -n "$bluetooth" ] || fail "the Ethernet or the Bluetooth driver is not offered: $(drive rows "$class")"
     tick_only "$ethernet" "$bluetooth"
     # The user looks at the end of the list.
-    drive scroll "$class" $(($(drive rows "$class" | grep -c .) - 1))
+    drive scroll "$class" $(($(rows_count) - 1))
     ! drive insight "$class" "$ethernet" || fail "the list shows every row: none is out of sight"
     install_ticked
-    log_shows "[FirstThreadProc] Item_3 - sSlientInstallCmd" 300 || fail "the Ethernet driver was never installed"
+    until_true 300 log_shows "[FirstThreadProc] Item_3 - sSlientInstallCmd" || fail "the Ethernet driver was never installed"
     drive insight "$class" "$ethernet" || fail "the row being installed ($ethernet) is out of sight"
     question=$(drive box 600) || fail "no restart question after the installation"
     case "$question" in *"Restart"*) ;; *) fail "the installation ended with '$question'" ;; esac
@@ -74,23 +68,17 @@ case "$mode" in
     # The arrow redraws the skin over the whole window; the list keeps its border.
     drive frame "$class" 1025 30 >/dev/null || fail "the list has no border to begin with"
     drive click "$class" 1008
-    for _ in $(seq 1 60); do
-      case "$(drive control "$class" 1009)" in *hidden*) break ;; esac
-      sleep 0.5
-    done
-    case "$(drive control "$class" 1009)" in *hidden*) ;; *) fail "the arrow did not hide the catalog buttons" ;; esac
+    catalogs_hidden() { case "$(drive control "$class" 1009)" in *hidden*) return 0 ;; esac; return 1; }
+    until_true 30 catalogs_hidden || fail "the arrow did not hide the catalog buttons"
     edge=$(drive frame "$class" 1025 30) || fail "the arrow's redraw of the skin wiped the list's border ($edge)"
     # The arrow showed the applications; SELECT ALL lists everything again.
     drive click "$class" 1003
-    for _ in $(seq 1 60); do
-      [ "$(drive rows "$class" | grep -c .)" -eq "$offered" ] && break
-      sleep 0.5
-    done
+    until_true 30 eval '[ "$(rows_count)" -eq "$offered" ]' || fail "SELECT ALL lists $(rows_count) of $offered"
     bluetooth=$(row_of "Bluetooth Driver")
     [ -n "$bluetooth" ] || fail "the Bluetooth driver is not offered: $(drive rows "$class")"
     tick_only "$bluetooth"
     install_ticked
-    log_shows "[FirstThreadProc] Item_14 - sSlientInstallCmd" 300 || fail "the Bluetooth driver was never installed"
+    until_true 300 log_shows "[FirstThreadProc] Item_14 - sSlientInstallCmd" || fail "the Bluetooth driver was never installed"
     # The window is active, but no control has the focus: INSTALL had it.
     xdotool key Escape
     drive gone "$class" 60 || fail "Escape during the installation did not end the program"
@@ -105,16 +93,11 @@ case "$mode" in
     fills() { main_log | grep -c '\[PutCtrlListItemIntoList\] PutCtrlListItemIntoList function' || true; }
     before=$(fills)
     install_ticked
-    log_shows "[FirstThreadProc] Post WM_INSTALLATION_COMPLETE!" 600 || fail "the installation did not complete"
-    # INSTALL fills the list once; the rescan fills it again.
-    for _ in $(seq 1 120); do
-      # The sample catalog's item of an unknown type is reported again when
-      # the items are read anew.
-      case "$(drive box 0)" in *"Wrong item type"*) drive answer 0 ok >/dev/null ;; esac
-      [ "$(fills)" -ge $((before + 2)) ] && break
-      sleep 0.5
-    done
-    [ "$(fills)" -ge $((before + 2)) ] || fail "the list was not rebuilt after the installation"
+    until_true 600 log_shows "[FirstThreadProc] Post WM_INSTALLATION_COMPLETE!" || fail "the installation did not complete"
+    # INSTALL fills the list once; the rescan fills it again, and INSTALL
+    # takes a choice again.
+    install_usable() { [ "$(fills)" -ge $((before + 2)) ] && case "$(drive control "$class" 1000)" in *" visible enabled") ;; *) false ;; esac; }
+    until_true 60 install_usable || fail "after the rescan INSTALL is $(drive control "$class" 1000) ($(($(fills) - before)) fills)"
     for id in 1000 1003 1004 1005 1008 1009; do
       case "$(drive control "$class" "$id")" in
         *" visible enabled") ;;

@@ -25,6 +25,8 @@
 //   quorvel_drive insight CLASS ROW        exit 0 when the whole row lies in the list's visible area
 //   quorvel_drive ink CLASS ROW COLUMN     how many pixels of the cell, as the screen shows it, stand out
 //                                          from the cell's own background (its commonest colour)
+//   quorvel_drive facefill CLASS ID        how many of the control's pixels on the screen have the
+//                                          system's colour of a button's face (a fill, not the skin)
 //   quorvel_drive frame CLASS ID SECONDS   waits until the control's border shows on the screen: its
 //                                          bottom edge is darker than the window's face just below;
 //                                          prints the colours and how much of the edge is so
@@ -426,6 +428,21 @@ int Ink(const wchar_t* windowClass, int row, int column) {
   return 0;
 }
 
+int FaceFill(const wchar_t* windowClass, int id) {
+  HWND control = ::GetDlgItem(MainWindow(windowClass), id);
+  if (control == nullptr) return 2;
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const unsigned wanted = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  int count = 0;
+  for (const unsigned p : ScreenPixels(rect)) {
+    if (p == wanted) ++count;
+  }
+  PrintLine(std::to_wstring(count));
+  return 0;
+}
+
 // A border one pixel wide on the control's window edge, along its bottom
 // side: darker than the window's face just below it. Without its border, the
 // edge shows the face as it is below.
@@ -515,6 +532,7 @@ int wmain(int argc, wchar_t** argv) {
   if (action == L"scroll" && argc > 3) return Scroll(argv[2], _wtoi(argv[3]));
   if (action == L"insight" && argc > 3) return InSight(argv[2], _wtoi(argv[3]));
   if (action == L"ink" && argc > 4) return Ink(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
+  if (action == L"facefill" && argc > 3) return FaceFill(argv[2], _wtoi(argv[3]));
   if (action == L"frame" && argc > 4) return Frame(argv[2], _wtoi(argv[3]), _wtof(argv[4]));
   PrintLine(L"unknown action");
   return 2;

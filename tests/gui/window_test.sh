@@ -92,6 +92,11 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
     [ "$rect" = "$want_rect" ] || fail "window at $rect, expected $want_rect"
     list=$(drive control "$class" 1025)
     case "$list" in "$list_at "*" visible enabled") ;; *) fail "list at $list, expected $list_at" ;; esac
+    # What a button's picture leaves uncovered shows the skin, not a fill.
+    for id in 1000 1001 1002 1030 1003 1004 1005; do
+      fill=$(drive facefill "$class" "$id")
+      [ "$fill" -eq 0 ] || fail "$fill pixels of button $id show the grey of a button's face"
+    done
     if [ -n "$caption" ]; then
       [ "$(drive text "$class" 1000)" = "$caption" ] || fail "Install reads '$(drive text "$class" 1000)'"
     fi

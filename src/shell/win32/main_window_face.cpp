@@ -228,7 +228,14 @@ bool MainWindowFace::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_DRAWITEM: {
       const auto button = p.buttons.find(static_cast<int>(wParam));
       if (button == p.buttons.end()) return false;
-      button->second->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      // What the button's picture leaves uncovered shows the skin beneath, as
+      // a label without a picture does, not the button's own grey fill.
+      RECT area;
+      GetWindowRect(item.hwndItem, &area);
+      MapWindowPoints(nullptr, p.dialog, reinterpret_cast<POINT*>(&area), 2);
+      p.skin.CopyUnder(item.hDC, area);
+      button->second->Draw(item);
       *result = TRUE;
       return true;
     }
