@@ -13,13 +13,12 @@ sh "$src/scripts/stand-in-medium.sh" "$src/media" "$work/medium"
 status=0
 "$sim" lint --medium "$work/medium" > "$work/lint.txt" || status=$?
 cat "$work/lint.txt"
-# Two findings the sample still has, both real: the Windows XP update
-# KB938596 is not yet on it, and its item 12 has a type the program does not
-# know. They leave with the change that adds the update's packages and takes
-# item 12 away; any other finding fails the test.
+# One finding the sample has on purpose: its item 12 was retired without
+# renumbering the items after it (a resumed installation's list holds item
+# numbers), and lint notes the gap below Item_Quantity. Any other finding fails
+# the test.
 unexpected=$(grep -E '^(error|warning):' "$work/lint.txt" |
-  grep -v -E '^warning: I386\\Hotfix\\Lang\.ini \[Language\] 0x[0-9a-f]{4}: I386\\Hotfix\\WindowsXP-KB938596-x86-[A-Z]{3}\.exe is not on the medium' |
-  grep -v -F 'error: Lib\Omnirun.ini [Item_12] Type: "TOOL" is not' || true)
+  grep -v -x -F 'warning: Lib\Omnirun.ini [Item_12]: missing below Item_Quantity' || true)
 if [ -n "$unexpected" ]; then
   echo "lint_test: findings on the sample medium that should not be there:" >&2
   echo "$unexpected" >&2
