@@ -26,7 +26,7 @@ cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ini_reader reg_import machine_profile catalog_loader version_compare match_hwid
-                                     medium_command_line)
+                                     medium_command_line report_logs)
 cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build/fuzz/crashes

@@ -59,3 +59,14 @@ for rehearsal in "m540-rehearsal-win7-x64 no" "m560-rehearsal-xp-x86 yes"; do
   "$sim" install --medium "$medium" --machine "docs/profiles/$profile.ini" --root "build/sample-$profile" \
     --answer-reboot "$answer"
 done
+
+# The support engineer's report of the Wine session's logs and of the Windows 7
+# rehearsal's: what was offered, installed and failed, each step, the restarts.
+for logs in "$session/prefix/drive_c/windows $session/report.html Wine-session" \
+            "build/sample-m540-rehearsal-win7-x64 build/sample-m540-rehearsal-win7-x64/report.html rehearsal"; do
+  read -r folder page what <<< "$logs"
+  echo
+  echo "report: the $what logs in $folder (as one HTML page: $page)"
+  "$sim" report --format html --out "$page" "$folder"
+  "$sim" report "$folder"
+done

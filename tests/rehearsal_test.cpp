@@ -51,13 +51,59 @@ TEST(RehearsalRowTest, ARowsOutcomeFollowsWhatItShows) {
   }
 }
 
+TEST(RehearsalRowTest, AFinishedRowsOutcomeIsWhatTheWorkerDecidedWhateverItShows) {
+  // A language section missing: every text is empty.
+  MainWindowState window(ChooseDisplayVariant(96, 96, 1366, 768));
+  const std::map<int, sim::WorkerDecision> decisions = {
+      {1, {true, sim::WorkerEnd::kNone}}, {2, {false, sim::WorkerEnd::kFailed}}, {3, {true, sim::WorkerEnd::kRestart}}};
+  const std::pair<int, RowOutcome> cases[] = {
+      {1, RowOutcome::Done}, {2, RowOutcome::Failed}, {3, RowOutcome::Reboot}, {4, RowOutcome::Done}};
+  for (const auto& [number, expected] : cases) {
+    ListRow row;
+    row.itemNo = number;
+    row.processed = true;
+    EXPECT_EQ(sim::ClassifyRow(row, window, &decisions), expected) << number;
+    // Without the decisions, equal texts tell nothing.
+    EXPECT_EQ(sim::ClassifyRow(row, window), RowOutcome::Unknown) << number;
+  }
+}
+
+TEST(RehearsalRowTest, TheWorkersDecisionsAreReadFromItsLogLines) {
+  const std::wstring log =
+      L"01/02 08:05:38\t[FirstThreadProc] Item_2 - sSlientInstallCmd: [x]\r\n"
+      L"01/02 08:05:38\tChk driver version match, proceed next action!\r\n"
+      L"01/02 08:05:38\t[FirstThreadProc] RBTAFTINST = 1 - prepare reboot !! \r\n";
+  const std::wstring resumed =
+      L"01/02 08:05:38\t[FirstThreadProc] g_bContInst && g_dwContFlag = 3, goto ExecPost\r\n"
+      L"01/02 08:05:38\t[FirstThreadProc] Restart = 1 - prepare reboot !! \r\n"
+      L"01/02 08:06:39\t[FirstThreadProc] Item_14 - sSlientInstallCmd: [y]\r\n"
+      L"01/02 08:07:40\t!!! [Item_14] - Chk driver version mismatch, reinstall again !!! [count: 5]\r\n"
+      L"01/02 08:11:42\tVersion mis-match, directly skip to next one !!!\r\n"
+      L"01/02 08:11:42\t[FirstThreadProc] Item_9 - sSlientInstallCmd: [z]\r\n"
+      L"01/02 08:11:42\t[FirstThreadProc] Install cmd not have or not exist! \r\n"
+      L"01/02 08:11:42\t[FirstThreadProc] Item_5 - RBTAFTINST = 1 but !bRunCmd, do nothing !! \r\n";
+  auto first = sim::ReadWorkerDecisions(log, 2);
+  EXPECT_EQ(first[2].verified, std::optional<bool>(true));
+  EXPECT_EQ(first[2].end, sim::WorkerEnd::kRestart);
+  // A resumed start goes on with its first item before naming it.
+  auto second = sim::ReadWorkerDecisions(resumed, 7);
+  EXPECT_EQ(second[7].verified, std::nullopt);
+  EXPECT_EQ(second[7].end, sim::WorkerEnd::kRestart);
+  EXPECT_EQ(second[14].verified, std::optional<bool>(false));
+  EXPECT_EQ(second[14].end, sim::WorkerEnd::kFailed);
+  EXPECT_EQ(second[9].end, sim::WorkerEnd::kFailed);
+  EXPECT_EQ(second[5].end, sim::WorkerEnd::kNone);
+}
+
 TEST(RehearsalRowTest, EveryOutcomeHasItsReportWord) {
   const std::pair<RowOutcome, const wchar_t*> words[] = {
       {RowOutcome::Offered, L"offered"}, {RowOutcome::Installed, L"installed"}, {RowOutcome::Installing, L"installing"},
       {RowOutcome::Done, L"done"},       {RowOutcome::Failed, L"failed"},       {RowOutcome::Reboot, L"reboot"},
+      {RowOutcome::Unknown, L"unknown"},
   };
   for (const auto& [outcome, word] : words) EXPECT_STREQ(sim::RowOutcomeWord(outcome), word);
   EXPECT_STREQ(sim::RunEndWord(sim::RunEnd::RestartLimit), L"restart-limit");
+  EXPECT_STREQ(sim::RunEndWord(sim::RunEnd::NotResumed), L"not-resumed");
 }
 
 class RehearsalFinalStateTest : public SimTest {

@@ -57,11 +57,6 @@ bool ReadCommand(const SimMachine& machine, const LogonKey& key, const std::wstr
   return true;
 }
 
-bool Startable(SimMachine& machine, const std::wstring& path) {
-  const auto self = machine.files.FullPath(machine.system.moduleFileName);
-  return machine.files.Exists(path) || (self && EqualsNoCase(*self, path));
-}
-
 void Start(SimMachine& machine, LogonStart& start) {
   start.program = ProgramOfCommandLine(machine, start.commandLine);
   ProcessStart process;
@@ -97,20 +92,8 @@ void RunKey(SimMachine& machine, const LogonKey& key, LogonReport& report) {
 }  // namespace
 
 std::wstring ProgramOfCommandLine(SimMachine& machine, const std::wstring& commandLine) {
-  const std::wstring line = TrimWhite(commandLine);
-  if (line.empty()) return std::wstring();
-  if (line[0] == L'"') {
-    const size_t close = line.find(L'"', 1);
-    return line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
-  }
-  for (size_t end = line.find(L' '); ; end = line.find(L' ', end + 1)) {
-    std::wstring candidate = line.substr(0, end);
-    const size_t slash = candidate.find_last_of(L'\\');
-    if (candidate.find(L'.', slash == std::wstring::npos ? 0 : slash) == std::wstring::npos) candidate += L".exe";
-    if (Startable(machine, candidate)) return candidate;
-    if (end == std::wstring::npos) break;
-  }
-  return line.substr(0, line.find(L' '));
+  // Windows' logon starts them from the Windows folder.
+  return machine.processes.ProgramOfCommandLine(commandLine, machine.system.windowsFolder);
 }
 
 LogonReport RunLogon(SimMachine& machine) {

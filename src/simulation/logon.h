@@ -50,7 +50,8 @@ LogonReport RunLogon(SimMachine& machine);
 // The program a Run value's command line names, as CreateProcess finds it
 // without an application name: the quoted first word, or else the shortest
 // run of words up to a blank that names an existing file (".exe" added to a
-// name without extension); the first word when none does.
+// name without extension), a name without a folder searched for as
+// CreateProcess does; the first word when none does.
 std::wstring ProgramOfCommandLine(SimMachine& machine, const std::wstring& commandLine);
 
 }  // namespace quorvel::sim

@@ -10,6 +10,7 @@
 #include "ini/ini_document.h"
 #include "ini/profile.h"
 #include "platform/sim/host_file.h"
+#include "simulation/fresh_windows.h"
 #include "simulation/medium_programs.h"
 #include "simulation/profile_fields.h"
 #include "simulation/program_effects.h"
@@ -34,7 +35,7 @@ const std::vector<SectionShape>& Shapes() {
   static const std::vector<SectionShape> shapes = {
       {L"OS",
        {L"Version", L"ServicePack", L"Platform", L"ProductType", L"Edition", L"Wow64", L"NativeArch", L"UILanguage",
-        L"SystemUILanguage", L"SystemLanguage", L"Metrics"},
+        L"SystemUILanguage", L"SystemLanguage", L"Metrics", L"Without"},
        nullptr},
       {L"Board", {L"Product", L"Failures"}, nullptr},
       {L"Screen", {L"Width", L"Height", L"DpiX", L"DpiY"}, nullptr},
@@ -99,7 +100,7 @@ class ProfileLoader {
     document_ = IniDocument::Parse(text);
     // Nothing else touches the machine's disks while the profile is applied.
     const SimFileSystem::HeldListings held(machine_.files);
-    if (!(CheckShape(text) && ApplyOs() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
+    if (!(CheckShape(text) && ApplyOs() && ApplyFreshWindows() && ApplyBoard() && ApplyScreen() && ApplyDevices() && ApplyRegistry() &&
           ApplyFiles() && ApplyPrograms() && ApplyProgramSections(text))) {
       return false;
     }
@@ -287,6 +288,24 @@ class ProfileLoader {
     if (!OptionalNumber(L"NativeArch", 0xFFFF, system.nativeArchitecture)) return false;
     machine_.registry.is64BitWindows = system.wow64.value_or(false);
     return ApplyLanguages() && ApplyMetrics();
+  }
+
+  // What a fresh installation of this Windows has, less what the profile
+  // takes away; before the imports and files, which may change it further.
+  bool ApplyFreshWindows() {
+    std::set<std::wstring> without;
+    for (const auto& name : SplitFields(Value(L"OS", L"Without").value_or(L""), L',')) {
+      if (name.empty()) continue;
+      const auto& known = FreshWindowsPartNames();
+      if (std::none_of(known.begin(), known.end(), [&](const std::wstring& k) { return EqualsNoCase(k, name); })) {
+        std::wstring list;
+        for (const auto& k : known) list += (list.empty() ? L"" : L", ") + k;
+        return Fail(L"OS", L"Without", L"unknown part " + name + L" (known: " + list + L")");
+      }
+      without.insert(ToUpper(name));
+    }
+    InstallFreshWindows(machine_, without);
+    return true;
   }
 
   bool ApplyBoard() {

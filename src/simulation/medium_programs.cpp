@@ -63,6 +63,9 @@ std::optional<SimProgram> MediumProgram(SimMachine& machine, const std::wstring&
 
 void EnableMediumPrograms(SimMachine& machine) {
   machine.processes.SetResolver([&machine](const std::wstring& fullPath) { return MediumProgram(machine, fullPath); });
+  // The starter and the shell log as the real ones do.
+  machine.processes.SetProgramLog(
+      [&machine](const std::wstring& name, const std::wstring& text) { SimProgramLog(machine, name).Text(text); });
 }
 
 }  // namespace quorvel::sim

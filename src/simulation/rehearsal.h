@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/sim/sim_machine.h"
 #include "session/main_window_state.h"
+#include "simulation/worker_decisions.h"
 
 namespace quorvel::sim {
 
@@ -37,8 +39,10 @@ struct RehearsalOptions {
   bool beginAtLogon = false;
 };
 
-// How a row ended, from what it shows.
-enum class RowOutcome { Offered, Installed, Installing, Done, Failed, Reboot };
+// How a row ended: for a row the worker finished, what the worker decided;
+// otherwise what it shows. Unknown: the worker finished the row, but neither
+// its log nor the row's text tells how.
+enum class RowOutcome { Offered, Installed, Installing, Done, Failed, Reboot, Unknown };
 const wchar_t* RowOutcomeWord(RowOutcome outcome);
 
 struct RehearsalRow {
@@ -49,6 +53,9 @@ struct RehearsalRow {
   bool enabled = true;
   std::wstring status;
   RowOutcome outcome = RowOutcome::Offered;
+  // What the worker's last verification of the item in this start found;
+  // none when it verified nothing.
+  std::optional<bool> verified;
 };
 
 struct RehearsalBox {
@@ -56,7 +63,9 @@ struct RehearsalBox {
   std::wstring answer;  // "yes", "no" or "ok"
 };
 
-enum class RunEnd { Restart, Quit, RestartLimit };
+// NotResumed: the program restarted the machine to go on, and the logon
+// brought nothing back (RehearsalRun::why says why).
+enum class RunEnd { Restart, Quit, RestartLimit, NotResumed };
 const wchar_t* RunEndWord(RunEnd end);
 
 struct RehearsalRun {
@@ -72,6 +81,16 @@ struct RehearsalRun {
   std::optional<uint32_t> rebootFlag;
   // Main-log writes the log refused during the start.
   uint64_t refusedLogWrites = 0;
+  // The user pressed INSTALL (a start that resumes presses it by itself).
+  bool installPressed = false;
+  // The worker posted the end of the installation.
+  bool installationComplete = false;
+  // What the user could not do, or why the logon brought nothing back.
+  std::wstring why;
+  // For each item asked about (RehearsalOptions-independent: the items ticked
+  // so far), whether the machine has it installed when the start ends, as
+  // the worker's verification checks it.
+  std::map<int, bool> onMachine;
 };
 
 struct RehearsalProgram {
@@ -91,6 +110,14 @@ struct RehearsalFinal {
   bool stubFile = false;
   bool showDesktopFile = false;
   std::vector<std::wstring> snapshots;
+  // Each item ticked in any start: its last outcome and whether the machine
+  // has it installed at the end.
+  struct Item {
+    int number = 0;
+    RowOutcome outcome = RowOutcome::Offered;
+    bool installed = false;
+  };
+  std::vector<Item> items;
 };
 
 struct RehearsalReport {
@@ -99,6 +126,10 @@ struct RehearsalReport {
   RehearsalFinal final;
   // Item numbers of the options that no row of the first start shows.
   std::vector<int> unknownItems;
+  // The installation ran to its end (the worker posted its end in the last
+  // start); otherwise incomplete says why not.
+  bool complete = false;
+  std::wstring incomplete;
 };
 
 // The whole rehearsal. The machine must be the process's platform, with the
@@ -109,12 +140,18 @@ RehearsalReport RunRehearsal(SimMachine& machine, const RehearsalOptions& option
 // clicking) the user's clicks, then the window's message loop until the quit
 // message or a restart request. The gate and the resume values are read from
 // the start; end is Restart or Quit.
+// A start that resumes by itself (the resume key was there) is not clicked.
+// checkItems: items whose presence on the machine the start notes at its end
+// (with the rows ticked in it).
 RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& options,
                               const std::vector<std::wstring>& arguments, bool click,
-                              std::vector<int>* unknownItems);
+                              std::vector<int>* unknownItems, const std::set<int>& checkItems = {});
 
-// What a row's status says about it, with the window's interface texts.
-RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window);
+// How a row ended: a row the worker finished by the worker's decisions when
+// they could be read (decisions not null), else by its status compared with
+// the window's interface texts, which only tells when those differ.
+RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window,
+                       const std::map<int, WorkerDecision>* decisions = nullptr);
 
 RehearsalFinal ReadFinalState(SimMachine& machine);
 

@@ -1,7 +1,12 @@
 // One start of the program in a rehearsal: what a new process of it does on
 // the machine, with a user who clicks and answers as the options say.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 
+#include "engine/install_verification.h"
 #include "log/log.h"
 #include "platform/view.h"
 #include "selection/install_trigger.h"
@@ -13,7 +18,13 @@
 #include "shell/window_construction.h"
 #include "shell/window_events.h"
 #include "simulation/rehearsal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include "simulation/rehearsal_registry.h"
+#include "simulation/sim_hotfix_probe.h"
+#include "session/window_messages.h"
 #include "text/wide_text.h"
 
 namespace quorvel::sim {
@@ -78,10 +89,14 @@ std::wstring GateOutcome(bool served, const SimView& view, size_t firstCall) {
 
 // The user's clicks of the first start: the rows of the SELECTALL view (the
 // view the window opens with; pressing its button again would untick every
-// row), the ticks the options ask for (a disabled row cannot be clicked),
-// INSTALL.
-void ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& options, std::vector<int>* unknownItems) {
-  if (window.sListMode != L"SelectAll") OnViewButton(window, kIdcSelectAll);
+// row), the ticks the options ask for, INSTALL. A user clicks only what is
+// enabled: a disabled row keeps its tick, a disabled INSTALL is not pressed.
+// False, with why, when INSTALL could not be pressed.
+bool ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& options, std::vector<int>* unknownItems,
+                         std::wstring& why) {
+  if (window.sListMode != L"SelectAll" && window.m_controls.Get(kIdcSelectAll).enabled) {
+    OnViewButton(window, kIdcSelectAll);
+  }
   std::set<int> listed;
   for (size_t r = 0; r < window.m_listctrl.rows.size(); ++r) {
     ListRow& row = window.m_listctrl.rows[r];
@@ -99,13 +114,21 @@ void ClickRowsAndInstall(MainWindowState& window, const RehearsalOptions& option
       if (listed.count(number) == 0) unknownItems->push_back(number);
     }
   }
+  const ControlState install = window.m_controls.Get(kIdcInstall);
+  if (!install.enabled || !install.visible) {
+    why = L"INSTALL is disabled (the list has no row that can be ticked: everything listed is installed), so it was "
+          L"not pressed";
+    return false;
+  }
   OnBnClickedBtnInstall(window);
+  return true;
 }
 
 // The window's message loop: the worker runs, its posted messages are
 // handled, until the quit message or a restart (the process ends from
 // outside). A window left waiting for the user is closed by the user.
-RunEnd PumpMessages(SimMachine& machine, MainWindowState& window, size_t firstCall, int restartsBefore) {
+RunEnd PumpMessages(SimMachine& machine, MainWindowState& window, size_t firstCall, int restartsBefore,
+                    bool& installationComplete) {
   bool closedByUser = false;
   for (;;) {
     if (machine.shutdown.RestartRequests() > restartsBefore) return RunEnd::Restart;
@@ -115,6 +138,7 @@ RunEnd PumpMessages(SimMachine& machine, MainWindowState& window, size_t firstCa
       continue;
     }
     if (const auto wParam = machine.view.TakePostedInternal()) {
+      if (*wParam == WM_INSTALLATION_COMPLETE) installationComplete = true;
       OnInternalMessage(window, *wParam);
       continue;
     }
@@ -131,24 +155,146 @@ void DropStaleMessages(SimView& view) {
   }
 }
 
-std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window) {
+std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window,
+                                       const std::optional<std::map<int, WorkerDecision>>& decisions) {
   std::vector<RehearsalRow> rows;
   for (const ListRow& row : window.m_listctrl.rows) {
-    rows.push_back(RehearsalRow{row.itemNo, row.cells[0].text, row.cells[1].text, row.checked, row.enabled,
-                                row.cells[kStatusColumn].text, ClassifyRow(row, window)});
+    RehearsalRow shown{row.itemNo, row.cells[0].text, row.cells[1].text, row.checked, row.enabled,
+                       row.cells[kStatusColumn].text, ClassifyRow(row, window, decisions ? &*decisions : nullptr),
+                       std::nullopt};
+    if (decisions) {
+      if (const auto found = decisions->find(row.itemNo); found != decisions->end()) {
+        shown.verified = found->second.verified;
+      }
+    }
+    rows.push_back(std::move(shown));
   }
   return rows;
 }
 
+// The main log, always at this place, read from a byte offset on.
+constexpr wchar_t kMainLogPath[] = L"C:\\Windows\\MvCDProc.log";
+
+uint64_t MainLogBytes(SimMachine& machine) {
+  const auto host = machine.files.HostPath(kMainLogPath);
+  std::error_code ec;
+  const uintmax_t size = host ? std::filesystem::file_size(*host, ec) : 0;
+  return ec ? 0 : static_cast<uint64_t>(size);
+}
+
+// Hands the main log from offset on to read, a piece of whole lines at a
+// time: a start of thousands of items writes tens of megabytes.
+bool ReadMainLogLinesFrom(SimMachine& machine, uint64_t offset, const std::function<void(std::wstring_view)>& read) {
+  const auto host = machine.files.HostPath(kMainLogPath);
+  if (!host) return false;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) return false;
+  in.seekg(static_cast<std::streamoff>(offset));
+  if (!in) return false;
+  std::string piece(1 << 20, '\0');  // an even size: whole UTF-16 units
+  std::wstring carried;
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (got == 0) break;
+    carried += FromUtf16LE(std::string_view(piece).substr(0, got - got % 2));
+    const size_t last = carried.rfind(L'\n');
+    if (last == std::wstring::npos) continue;
+    read(std::wstring_view(carried).substr(0, last + 1));
+    carried.erase(0, last + 1);
+  }
+  if (!carried.empty()) read(carried);
+  return true;
+}
+
+// The worker's decisions of this start, from the lines the start added to the
+// main log; nothing when the log did not take them all.
+std::optional<std::map<int, WorkerDecision>> DecisionsOfStart(SimMachine& machine, uint64_t offset,
+                                                              const MainWindowState& window) {
+  if (RefusedMainLogWrites() > 0) return std::nullopt;
+  // After the byte-order mark, on a whole UTF-16 unit.
+  uint64_t from = offset < 2 ? 2 : offset;
+  if (from % 2 != 0) ++from;
+  if (MainLogBytes(machine) < from) return std::nullopt;
+  int firstItem = 0;
+  for (const ListRow& row : window.m_listctrl.rows) {
+    if (row.checked) {
+      firstItem = row.itemNo;
+      break;
+    }
+  }
+  std::map<int, WorkerDecision> decisions;
+  int current = firstItem;
+  const bool read = ReadMainLogLinesFrom(machine, from, [&](std::wstring_view lines) {
+    ReadWorkerDecisionLines(lines, current, decisions);
+  });
+  if (!read) return std::nullopt;
+  return decisions;
+}
+
+// Whether the machine has the item now, as the worker's verification checks
+// it; a hotfix is looked up where Kbprobe looks, without running it. The
+// check's own log lines are not part of the program's log.
+class DiscardedLog final : public LogDiversion {
+ public:
+  void Written(const std::wstring&, std::string_view) override {}
+};
+
+bool InstalledNow(SimMachine& machine, const CItem& item, const std::wstring& mediaRoot) {
+  if (item.GetType() == kTypeHotfix) {
+    const std::wstring path = item.GetVersionPath();
+    const size_t digits = path.find_first_of(L"0123456789");
+    const uint32_t number =
+        digits == std::wstring::npos ? 0 : static_cast<uint32_t>(ParseDecimalInt(path.substr(digits)));
+    return number != 0 && !FindSimHotfix(machine, number).empty();
+  }
+  DiscardedLog discarded;
+  DivertLogWrites(&discarded);
+  const bool installed = VerifyInstalledItem(item, mediaRoot);
+  DivertLogWrites(nullptr);
+  return installed;
+}
+
+std::map<int, bool> ItemsOnMachine(SimMachine& machine, const MainWindowState& window, std::set<int> numbers) {
+  for (const ListRow& row : window.m_listctrl.rows) {
+    if (row.checked) numbers.insert(row.itemNo);
+  }
+  // The look is the rehearsal's, not the program's: it goes to the machine
+  // itself, past any ports a caller put around it (a failing call counted
+  // for the program must not land here).
+  const ScopedPlatform own(machine.platform());
+  std::map<int, bool> found;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    if (numbers.count(item->GetItemNo()) != 0) found[item->GetItemNo()] = InstalledNow(machine, *item, window.m_szMediaRoot);
+  }
+  return found;
+}
+
 }  // namespace
 
-RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window) {
+RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window,
+                       const std::map<int, WorkerDecision>* decisions) {
   const std::wstring& status = row.cells[kStatusColumn].text;
   if (row.progressShown) return RowOutcome::Installing;
+  if (row.processed && decisions != nullptr) {
+    const auto found = decisions->find(row.itemNo);
+    const WorkerEnd end = found == decisions->end() ? WorkerEnd::kNone : found->second.end;
+    if (end == WorkerEnd::kRestart) return RowOutcome::Reboot;
+    if (end == WorkerEnd::kFailed) return RowOutcome::Failed;
+    return RowOutcome::Done;
+  }
   if (row.processed) {
-    if (status == window.m_sTextFailed) return RowOutcome::Failed;
-    if (status == window.m_sTextReboot) return RowOutcome::Reboot;
-    if (status == window.m_sTextDone) return RowOutcome::Done;
+    // The texts tell only when they differ (a missing language section
+    // leaves them all empty).
+    const std::wstring& done = window.m_sTextDone;
+    const std::wstring& failed = window.m_sTextFailed;
+    const std::wstring& reboot = window.m_sTextReboot;
+    const bool distinct = !done.empty() && !failed.empty() && !reboot.empty() && done != failed && done != reboot &&
+                          failed != reboot;
+    if (!distinct) return RowOutcome::Unknown;
+    if (status == failed) return RowOutcome::Failed;
+    if (status == reboot) return RowOutcome::Reboot;
+    if (status == done) return RowOutcome::Done;
   }
   if (status == kInstalledStatus) return RowOutcome::Installed;
   if (!status.empty() && status == window.m_sTextInstalling) return RowOutcome::Installing;
@@ -157,7 +303,7 @@ RowOutcome ClassifyRow(const ListRow& row, const MainWindowState& window) {
 
 RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& options,
                               const std::vector<std::wstring>& arguments, bool click,
-                              std::vector<int>* unknownItems) {
+                              std::vector<int>* unknownItems, const std::set<int>& checkItems) {
   ResetProcessGlobals();
   ResetLogFacility();
   DropStaleMessages(machine.view);
@@ -165,6 +311,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   run.waitingList = PendingWaitingList(machine).value_or(L"");
   const size_t firstCall = machine.view.Calls().size();
   const int restartsBefore = machine.shutdown.RestartRequests();
+  const uint64_t logBefore = MainLogBytes(machine);
 
   const ScreenInfo screen = machine.system.screen;
   MainWindowState window(ChooseDisplayVariant(screen.dpiX, screen.dpiY, screen.width, screen.height));
@@ -176,9 +323,13 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   run.contFlag = g_dwContFlag;
 
   const bool quitting = QuitPostedSince(machine.view, firstCall);
-  if (click && served && !quitting && !window.m_bIsInstalling) ClickRowsAndInstall(window, options, unknownItems);
-  run.end = PumpMessages(machine, window, firstCall, restartsBefore);
-  run.rows = SnapshotRows(window);
+  // A start that resumed presses INSTALL by itself; the user does not click in it.
+  if (click && served && !quitting && !window.m_bIsInstalling && !run.resumed) {
+    run.installPressed = ClickRowsAndInstall(window, options, unknownItems, run.why);
+  }
+  run.end = PumpMessages(machine, window, firstCall, restartsBefore, run.installationComplete);
+  run.rows = SnapshotRows(window, DecisionsOfStart(machine, logBefore, window));
+  run.onMachine = ItemsOnMachine(machine, window, checkItems);
   if (run.end == RunEnd::Quit) {
     EndOfRun(window);  // what the window's destructor does
   } else if (window.m_hWorkerThread != 0 && machine.threads.HasPending()) {

@@ -110,6 +110,62 @@ case "$scenario" in
     session_has 'box: "Restart the computer now?" answered no'
     log_has "[MyPostQuitMessage] SetUAC on done!"
     [ -z "$(outcome_of "Update for Windows 7 (KB2533623)")" ] || fail "the installed update was offered"
+    # The support engineer's report (MvReport.exe from the medium) on the session's Windows folder
+    # agrees with what the session saw: each row's verdict, the restarts, and the exit code of every
+    # sample installer's run as its own log (MvSetup.log) has it.
+    report_json=$work/report.json
+    rm -f "$report_json" "$work/prefix/drive_c/windows/MvReport.html"
+    # Wine shows the Linux root as drive Z:.
+    windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+    "$root/scripts/wine-run.sh" "$work/medium/I386/MvReport.exe" "$(windows_path "$work/prefix/drive_c/windows")" \
+      --format json --out "$(windows_path "$report_json")" >/dev/null 2>&1 || fail "MvReport.exe failed"
+    [ -s "$work/prefix/drive_c/windows/MvReport.html" ] || fail "MvReport.exe wrote no MvReport.html beside the logs"
+    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" <<'PY' ||
+import json, sys
+report = json.load(open(sys.argv[1]))
+rows = [line.rstrip("\n") for line in open(sys.argv[2]) if line.strip()]
+setup_log = open(sys.argv[3], "rb").read().decode("utf-16")
+restarts = int(sys.argv[4])
+assert len(report["installations"]) == 1, report["installations"]
+inst = report["installations"][0]
+assert inst["restarts"] == restarts, (inst["restarts"], restarts)
+assert inst["failed"] == 1 and "Bluetooth Driver" in inst["failures"][0], inst["failures"]
+assert report["unknownLines"] == 0, report["unknown"]
+last = {}
+for start in report["starts"]:
+    for item in start["items"]:
+        last[item["title"]] = item
+for row in rows:
+    title, outcome = row[:45].rstrip(), row[63:]
+    item = last.get(title)
+    assert item is not None, ("no item in the report", title)
+    want = "FAILED" if outcome == "FAILED" else "DONE"
+    assert item["verdict"] == want, (title, outcome, item["verdict"])
+# The sample installers' runs in order: command line and exit code.
+runs, command = [], None
+for line in setup_log.splitlines():
+    text = line.split("\t", 2)[-1]
+    if text.startswith("Command line: "):
+        command = text[len("Command line: "):]
+    elif "exit code " in text and command is not None:
+        runs.append((command, int(text.rsplit("exit code ", 1)[1])))
+        command = None
+checked = 0
+for start in report["starts"]:
+    for item in start["items"]:
+        for step in item["steps"]:
+            if not step["ran"] or step["program"].lower().endswith("msiexec.exe"):
+                continue
+            line = ('"%s" %s' % (step["program"], step["parameters"])).strip()
+            while runs and runs[0][0].strip() != line:
+                runs.pop(0)  # a run before the session (the update put in place)
+            assert runs, ("no run of the sample installer in MvSetup.log for", line)
+            assert step["exitCode"] == runs[0][1], (line, step["exitCode"], runs[0][1])
+            runs.pop(0)
+            checked += 1
+assert checked >= 10, checked
+PY
+      fail "the report of the session disagrees with it: see above"
     ;;
   rescan)
     session_has "the installation is complete and the list rebuilt"

@@ -27,6 +27,36 @@ if command -v python3 >/dev/null 2>&1; then
   python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert [i["number"] for i in d["items"]] == [1,2,3,5,6,7,8,10,11,13,14,15,17]' \
     "$work/out.json" || fail "not valid JSON or wrong items"
 fi
+# Each item says whether the window lists it, and why not.
+python3 - "$work/out.json" <<'PY' || fail "offered items: see above"
+import json, sys
+items = {i["number"]: i for i in json.load(open(sys.argv[1]))["items"]}
+assert items[2]["offered"] is True and items[2]["notOffered"] is None, items[2]
+assert items[14]["offered"] is False and items[14]["notOffered"] == "its hardware is not present", items[14]
+PY
+# On a machine the gate refuses, no item is offered, and each says why.
+"$sim" evaluate --medium "$work/medium" --machine "$src/docs/profiles/x100-win7-x64.ini" --root "$work/refused" \
+  > "$work/refused.json" || fail "evaluate on a refused machine: exit code $?"
+python3 - "$work/refused.json" <<'PY' || fail "refused machine: see above"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["gate"] != "pass" and d["items"], d["gate"]
+why = "the program refused the machine: " + d["gate"]
+assert all(i["offered"] is False and i["notOffered"] == why for i in d["items"]), d["items"][0]
+PY
+
+# catalog applies the OS and language rules, and names what they leave out.
+"$sim" catalog --medium "$work/medium" --root "$work/catalog" --model M-560 --bits 32 --lang 0407 --os WNT_5.1_XP \
+  > "$work/catalog.txt" || fail "catalog: exit code $?"
+python3 - "$work/catalog.txt" <<'PY' || fail "catalog: see above"
+import sys
+text = open(sys.argv[1]).read()
+listed, _, left = text.partition("[not offered on this OS or in this language]")
+assert "Item_6 " not in listed and "Item_6 " in left, text
+assert "OS_Version VISTA, WIN7, WIN8 does not name the OS tag XP" in left, left
+assert "Item_1 " in listed and "not looked at: the machine's hardware" in listed, listed
+PY
+
 
 # The sample medium starts without a box on a machine it serves; an item of a
 # type the program does not know is loaded and reported in a box with its

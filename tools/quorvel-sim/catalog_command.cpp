@@ -15,6 +15,7 @@
 #include "medium_check.h"
 #include "machine_options.h"
 #include "platform/sim/sim_machine.h"
+#include "probe/suitability.h"
 #include "shell/needing_path.h"
 #include "shell/window_construction.h"
 #include "text/wide_text.h"
@@ -93,27 +94,55 @@ void PrintItem(const CItem& item) {
   }
 }
 
+bool Suits(const CItem& item) { return item.GetIsOSVersionAppropriate() && item.GetIsLanguageIDAppropriate(); }
+
+std::wstring WhyNotSuitable(const CItem& item, const MainWindowState& window) {
+  std::wstring why;
+  if (!item.GetIsOSVersionAppropriate()) {
+    why = L"OS_Version " + TrimWhite(item.m_sOSVersion.str()) + L" does not name the OS tag " +
+          (window.m_szOSTag.empty() ? std::wstring(L"(none)") : window.m_szOSTag);
+  }
+  if (!item.GetIsLanguageIDAppropriate()) {
+    if (!why.empty()) why += L"; ";
+    why += L"Language_ID does not name the language tag " +
+           (window.m_szOSLanguageTag.empty() ? std::wstring(L"(none)") : window.m_szOSLanguageTag);
+  }
+  return why;
+}
+
 void PrintCatalog(const MainWindowState& window) {
   Print(FormatW(L"model %ls, %ls, %d-bit, language %ls (tag %ls), OS tag %ls\n", window.m_strDMIModel.c_str(),
                 window.m_szOSVersion.c_str(), window.m_bIs64BitOS ? 64 : 32, window.m_szUILanguageCode.c_str(),
                 window.m_szOSLanguageTag.c_str(), window.m_szOSTag.c_str()));
-  Print(FormatW(L"%zu of %d catalog items suit this model and word size\n", window.m_items.Size(),
-                window.m_nItemQuantity));
+  size_t suitable = 0;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) suitable += Suits(*item);
+  Print(FormatW(L"%zu of %d catalog items suit this model and word size, %zu of them this OS and language\n",
+                window.m_items.Size(), window.m_nItemQuantity, suitable));
+  Print(L"not looked at: the machine's hardware, what it has installed and the catalog's dependency rules "
+        L"(quorvel-sim evaluate does, on a machine profile)\n");
   std::map<std::wstring, bool> listed;
   for (const CCatalog* catalog = window.m_pCatalogList.get(); catalog != nullptr; catalog = catalog->GetNext()) {
     Print(L"\n[" + catalog->GetName() + L"]\n");
     for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-      if (item->GetCatalog() != catalog->GetName()) continue;
+      if (item->GetCatalog() != catalog->GetName() || !Suits(*item)) continue;
       PrintItem(*item);
       listed[std::to_wstring(item->GetItemNo())] = true;
     }
   }
   bool header = false;
   for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-    if (listed.count(std::to_wstring(item->GetItemNo()))) continue;
+    if (listed.count(std::to_wstring(item->GetItemNo())) || !Suits(*item)) continue;
     if (!header) Print(L"\n[no software catalog: never listed]\n");
     header = true;
     PrintItem(*item);
+  }
+  header = false;
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    if (Suits(*item)) continue;
+    if (!header) Print(L"\n[not offered on this OS or in this language]\n");
+    header = true;
+    PrintItem(*item);
+    Print(L"             " + WhyNotSuitable(*item, window) + L"\n");
   }
 }
 
@@ -157,6 +186,8 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
   }
   GetAllItem(window);
   GetCatalogItem(window);
+  VerifyAllItemsOSVersionAppropriate(window);
+  VerifyAllItemsLanguageIDAppropriate(window);
   WriteLogLine(MainLogPath(), window.m_sStartBanner);
   AppendLogText(L"\r\n");
   if (const std::string problem = mainLog.Problem(); !problem.empty()) {

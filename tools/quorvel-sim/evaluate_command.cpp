@@ -39,9 +39,24 @@ const wchar_t* StatusWord(int status) {
   }
 }
 
-void WriteItem(JsonWriter& json, const CItem& item) {
+// Why an item has no row in the window's list; empty when it has one.
+std::wstring WhyNotOffered(const CItem& item, const MainWindowState& window, const std::wstring& refused) {
+  if (!refused.empty()) return L"the program refused the machine: " + refused;
+  for (const ListRow& row : window.m_listctrl.rows) {
+    if (row.itemNo == item.GetItemNo()) return std::wstring();
+  }
+  if (!item.GetIsOSVersionAppropriate()) return L"not for this OS (OS_Version)";
+  if (!item.GetIsLanguageIDAppropriate()) return L"not in this language (Language_ID)";
+  if (item.GetIsInstalledOnMachine() && !item.GetIsIniNewer()) return L"installed, and the medium's is not newer";
+  if (!item.GetIsDeviceExist()) return L"its hardware is not present";
+  return L"not listed (the catalog's rules or the item's state hide it)";
+}
+
+void WriteItem(JsonWriter& json, const CItem& item, const std::wstring& whyNotOffered) {
   json.BeginObject();
   json.Int("number", item.GetItemNo());
+  json.Bool("offered", whyNotOffered.empty());
+  if (whyNotOffered.empty()) json.Null("notOffered"); else json.String("notOffered", whyNotOffered);
   json.String("title", item.GetTitle());
   json.String("type", TypeWord(item.GetType()));
   json.String("catalog", item.GetCatalog());
@@ -133,8 +148,9 @@ int RunEvaluateCommand(const std::vector<std::string>& args) {
   json.BeginArray("items");
   // A 2,000-item report is a megabyte: it goes out as it is written.
   constexpr size_t kFlushBytes = 64 * 1024;
+  const std::wstring refused = served ? std::wstring() : GateOutcome(served, machine.view);
   for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-    WriteItem(json, *item);
+    WriteItem(json, *item, WhyNotOffered(*item, window, refused));
     if (json.Size() >= kFlushBytes) json.Flush(stdout);
   }
   json.EndArray();

@@ -88,6 +88,7 @@ void WriteRows(JsonWriter& json, const std::vector<sim::RehearsalRow>& rows) {
     json.Bool("enabled", row.enabled);
     json.String("status", row.status);
     json.String("outcome", sim::RowOutcomeWord(row.outcome));
+    if (row.verified) json.Bool("verified", *row.verified); else json.Null("verified");
     json.EndObject();
   }
   json.EndArray();
@@ -99,6 +100,8 @@ void WriteRun(JsonWriter& json, const sim::RehearsalRun& run) {
   json.String("waitingList", run.waitingList);
   json.Int("contFlag", run.contFlag);
   json.String("gate", run.gate);
+  json.Bool("installPressed", run.installPressed);
+  json.Bool("installationComplete", run.installationComplete);
   WriteRows(json, run.rows);
   json.BeginArray("messageBoxes");
   for (const auto& box : run.messageBoxes) {
@@ -111,6 +114,7 @@ void WriteRun(JsonWriter& json, const sim::RehearsalRun& run) {
   json.String("end", sim::RunEndWord(run.end));
   if (run.restartList) json.String("restartList", *run.restartList); else json.Null("restartList");
   if (run.rebootFlag) json.Int("rebootFlag", *run.rebootFlag); else json.Null("rebootFlag");
+  if (!run.why.empty()) json.String("why", run.why); else json.Null("why");
   json.EndObject();
 }
 
@@ -129,6 +133,15 @@ void WriteFinal(JsonWriter& json, const sim::RehearsalFinal& final) {
   json.Bool("showDesktopFile", final.showDesktopFile);
   json.BeginArray("snapshots");
   for (const auto& path : final.snapshots) json.String(nullptr, path);
+  json.EndArray();
+  json.BeginArray("items");
+  for (const auto& item : final.items) {
+    json.BeginObject();
+    json.Int("number", item.number);
+    json.String("outcome", sim::RowOutcomeWord(item.outcome));
+    json.Bool("installed", item.installed);
+    json.EndObject();
+  }
   json.EndArray();
   json.EndObject();
 }
@@ -149,6 +162,8 @@ std::string ReportJson(const sim::RehearsalReport& report) {
   }
   json.EndArray();
   WriteFinal(json, report.final);
+  json.Bool("complete", report.complete);
+  if (report.complete) json.Null("incomplete"); else json.String("incomplete", report.incomplete);
   json.EndObject();
   return json.Text();
 }
@@ -179,7 +194,20 @@ int RunInstallCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quorvel-sim install: no row of the first start shows item %d; its tick was left alone\n",
                  number);
   }
+  for (const auto& item : report.final.items) {
+    if (item.outcome == sim::RowOutcome::Done && !item.installed) {
+      std::fprintf(stderr,
+                   "quorvel-sim install: item %d ended DONE but is not installed on the machine at the end (the "
+                   "verification finds it missing)\n",
+                   item.number);
+    }
+  }
   std::printf("%s\n", ReportJson(report).c_str());
+  if (!report.complete) {
+    std::fprintf(stderr, "quorvel-sim install: the installation did not run to its end: %s\n",
+                 ToUtf8(report.incomplete).c_str());
+    return 1;
+  }
   return 0;
 }
 

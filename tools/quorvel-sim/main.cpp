@@ -9,6 +9,7 @@
 #include "evaluate_command.h"
 #include "install_command.h"
 #include "lint_command.h"
+#include "report_command.h"
 
 namespace {
 
@@ -22,9 +23,13 @@ void PrintUsage(FILE* out) {
       "                           [--answer-install yes|no] [--answer-reboot yes|no] [--max-restarts K]\n"
       "                           [--record-log-writes FILE] [WORD...]\n"
       "       quorvel-sim lint --medium DIR [--json]\n"
+      "       quorvel-sim report [--format text|html|json] [--out FILE] PATH...\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
-      "            that this machine would be offered, grouped by software catalog\n"
+      "            that suit the model, word size, OS and language, grouped by software catalog,\n"
+      "            then those the OS or language rules leave out, with the reason; the machine's\n"
+      "            hardware, installed versions and the dependency rules are not looked at\n"
+      "            (evaluate does)\n"
       "\n"
       "  --medium  folder holding the program's medium (Lib\\Omnirun.ini, ...); it is drive D:\n"
       "  --root    folder for the simulated drives (logs land in ROOT/C/Windows); default: a new\n"
@@ -44,14 +49,19 @@ void PrintUsage(FILE* out) {
       "\n"
       "  install   rehearse an installation on that machine: the program starts, the rows of the\n"
       "            item numbers given are clicked in the SELECTALL view (--tick: exactly these\n"
-      "            end ticked; --untick: these are taken from the default selection), INSTALL is\n"
-      "            pressed and its question answered (default yes); the installation runs, and\n"
-      "            at each restart the machine keeps its disks and registry and the logon brings\n"
-      "            the program back, until a start ends without a restart or K restarts happened\n"
+      "            end ticked; --untick: these are taken from the default selection; disabled\n"
+      "            rows are not clicked), INSTALL is pressed when it is enabled and its question\n"
+      "            answered (default yes); a start that resumes by itself is not clicked; the\n"
+      "            installation runs, and at each restart the machine keeps its disks and\n"
+      "            registry and the logon brings the program back, until a start ends without a\n"
+      "            restart or K restarts happened\n"
       "            (default 20). The final restart question is answered by --answer-reboot\n"
       "            (default no). Prints every start, the programs run and the machine's final\n"
       "            state as JSON; one main log under ROOT for all the starts;\n"
-      "            --record-log-writes as for evaluate, for all the starts\n"
+      "            --record-log-writes as for evaluate, for all the starts. Exit code 1, with\n"
+      "            the reason on standard error, when the installation did not run to its end\n"
+      "            (refused machine, INSTALL disabled, a restart that brought nothing back, K\n"
+      "            restarts)\n"
       "\n"
       "  lint      check the medium's catalog, software catalogs, programs, check programs and\n"
       "            interface texts for an author's mistakes; one line per finding (--json: a JSON\n"
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  if (args[0] == "report") return quorvel::sim_tool::RunReportCommand({args.begin() + 1, args.end()});
   if (args[0] == "lint") return quorvel::sim_tool::RunLintCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());
   PrintUsage(stderr);

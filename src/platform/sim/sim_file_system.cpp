@@ -298,6 +298,22 @@ bool SimFileSystem::EnsureFile(const std::wstring& path) {
   return true;
 }
 
+bool SimFileSystem::EnsureFolder(const std::wstring& path) {
+  const auto host = HostPath(path);
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(*host, ec);
+  if (ec || !fs::is_directory(*host, ec)) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  NoteCreated(*host);
+  return true;
+}
+
 bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
   const auto host = FileInExistingFolder(path);
   if (!host) return false;

@@ -54,6 +54,9 @@ class SimFileSystem final : public Files {
   // Makes the file exist, with its folders, leaving an existing file as it
   // is; false when the path names a folder or cannot be created.
   bool EnsureFile(const std::wstring& path);
+  // Makes the folder exist, with the folders above it; false when a file
+  // stands in its place or it cannot be created.
+  bool EnsureFolder(const std::wstring& path);
   // How many times the names of a host folder were read (for tests).
   size_t FolderReadings() const;
 

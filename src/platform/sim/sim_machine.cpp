@@ -3,7 +3,7 @@
 namespace quorvel::sim {
 
 SimMachine::SimMachine(const std::filesystem::path& root)
-    : files(root, errors), processes(files, clock, errors), screen(files), resources(errors), threads(errors) {
+    : files(root, errors), processes(files, clock, errors, system), screen(files), resources(errors), threads(errors) {
   system.errors = &errors;
   platform_.files = &files;
   platform_.clock = &clock;

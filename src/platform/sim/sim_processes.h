@@ -5,6 +5,10 @@
 // MvShell.exe) behave as on Windows: the starter runs the shell with the rest
 // of its command line, the shell runs its quoted program with the parameters
 // that follow and waits; the chain ends as the program at its end does.
+//
+// A program named without an application name is found as CreateProcess
+// finds it: a name without a folder in the starting program's own folder,
+// the current folder, the system folder, the Windows folder, then the PATH.
 #pragma once
 
 #include <functional>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/processes.h"
+#include "platform/sim/sim_basics.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/system_errors.h"
@@ -39,7 +44,9 @@ struct SimProgram {
 
 class SimProcesses final : public Processes {
  public:
-  SimProcesses(SimFileSystem& files, SimClock& clock, SystemErrors& errors);
+  // The folders come from system: its Windows and system folders, and the
+  // folder of its program file (the program that starts what Create is asked).
+  SimProcesses(SimFileSystem& files, SimClock& clock, SystemErrors& errors, const SimSystemInfo& system);
 
   bool Create(const ProcessStart& start, ProcessHandle* process, uint32_t* processId) override;
   uint32_t Wait(ProcessHandle process, uint32_t milliseconds) override;
@@ -55,6 +62,21 @@ class SimProcesses final : public Processes {
   // SetProgram entry describes; nothing when the path is not one of them.
   using Resolver = std::function<std::optional<SimProgram>(const std::wstring& fullPath)>;
   void SetResolver(Resolver resolver);
+
+  // Receives the lines the starter and the shell write into their logs
+  // (name: "MvStart", "MvStar64" or "MvShell"); nothing is written without one.
+  using ProgramLog = std::function<void(const std::wstring& name, const std::wstring& text)>;
+  void SetProgramLog(ProgramLog log);
+
+  // The folders searched after the system and Windows folders (PATH).
+  void SetPathFolders(std::vector<std::wstring> folders);
+
+  // The program a command line names when no application name is given, as
+  // CreateProcess finds it: the quoted first word, or else the shortest run
+  // of words up to a blank that names a program (".exe" added to a name
+  // without extension); a name without a folder is searched for, beginning
+  // with callerFolder. The first word, made full, when nothing is found.
+  std::wstring ProgramOfCommandLine(const std::wstring& commandLine, const std::wstring& callerFolder);
 
   // Every successful start, in order, as the program received it.
   struct Run {
@@ -78,13 +100,24 @@ class SimProcesses final : public Processes {
   // Resolves what starting this program means; false with the CreateProcess error.
   bool Launch(const std::wstring& program, const std::wstring& commandLine, uint32_t flags, uint32_t depth,
               uint32_t& exitCode, uint32_t& durationMs, uint32_t& error);
+  // The starter or the shell: what it passes on, its log lines, its exit
+  // code; the time of what it waits for passes while it runs.
+  uint32_t RunChain(const std::wstring& fullPath, bool starter, const std::wstring& commandLine, uint32_t depth);
+  // The full path a word names as a program: as given with a folder, else
+  // searched for; nothing when no such program is there.
+  std::optional<std::wstring> FindProgram(const std::wstring& word, const std::wstring& callerFolder);
+  bool Startable(const std::wstring& fullPath);
+  void WriteLog(const std::wstring& name, const std::wstring& text);
 
   SimFileSystem& files_;
   SimClock& clock_;
   SystemErrors& errors_;
+  const SimSystemInfo& system_;
   mutable std::mutex mutex_;
   std::map<std::wstring, SimProgram> programs_;  // by upper-cased full path
   Resolver resolver_;
+  ProgramLog log_;
+  std::vector<std::wstring> pathFolders_;
   std::map<ProcessHandle, Running> running_;
   std::vector<Run> runs_;
   ProcessHandle nextHandle_ = 0x400;

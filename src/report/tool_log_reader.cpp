@@ -1,0 +1,96 @@
+#include "report/tool_log_reader.h"
+
+#include "report/line_fields.h"
+#include "report/main_log_reader.h"
+#include "text/wide_text.h"
+
+namespace quorvel::report {
+namespace {
+
+using std::wstring;
+using std::wstring_view;
+
+void Unknown(const LogText& log, const LogLine& line, ToolLogResult& into) {
+  ++into.unknownCount;
+  if (into.unknown.size() < kUnknownLinesKept) into.unknown.push_back({log.info.name, line.number, line.text});
+}
+
+// "[Source]<TAB>text" after the time prefix.
+bool SplitSource(wstring_view rest, wstring_view& source, wstring_view& text) {
+  if (rest.empty() || rest.front() != L'[') return false;
+  const size_t close = rest.find(L"]\t");
+  if (close == wstring_view::npos) return false;
+  source = rest.substr(1, close - 1);
+  text = rest.substr(close + 2);
+  return true;
+}
+
+void ReadStarterOrShell(const LogText& log, const wstring& tool, ToolLogResult& into) {
+  ToolRun* open = nullptr;
+  for (const LogLine& line : log.lines) {
+    const PrefixedLine split = SplitYearPrefix(line.text);
+    wstring_view source;
+    wstring_view text;
+    if (!split.stamp.known() || !SplitSource(split.rest, source, text)) {
+      Unknown(log, line, into);
+      continue;
+    }
+    if (const auto v = After(text, L"Command line: ")) {
+      into.runs.push_back({tool, split.stamp, wstring(*v), false, 0, L"", false});
+      open = &into.runs.back();
+    } else if (open == nullptr) {
+      Unknown(log, line, into);
+    } else if (const auto code = After(text, L"Ended, exit code : ")) {
+      open->ended = true;
+      open->exitCode = LeadingNumber(*code).value_or(0);
+      open = nullptr;
+    } else if (StartsWith(text, L"Error: ") || StartsWith(text, L"Cannot start ") || StartsWith(text, L"Lost track")) {
+      open->error = text;
+    } else if (StartsWith(text, L"Started, but the system gave no process")) {
+      open->ended = true;
+      open->error = text;
+    } else if (!StartsWith(text, L"Run: ") && !StartsWith(text, L"Open: ")) {
+      Unknown(log, line, into);
+    }
+  }
+}
+
+void ReadResumeProgram(const LogText& log, const wstring& tool, ToolLogResult& into) {
+  ResumeRun* open = nullptr;
+  for (const LogLine& line : log.lines) {
+    const PrefixedLine split = SplitYearPrefix(line.text);
+    wstring_view source;
+    wstring_view text;
+    if (!split.stamp.known() || !SplitSource(split.rest, source, text)) {
+      Unknown(log, line, into);
+      continue;
+    }
+    const bool own = EqualsNoCase(source, tool);
+    if (own && text == L"Read Registry") {
+      into.resumes.push_back({tool, split.stamp, false, false, L"", false});
+      open = &into.resumes.back();
+    } else if (open != nullptr && own && StartsWith(text, L"Return : ")) {
+      open->ended = true;
+      open->started = LeadingNumber(text.substr(9)).value_or(1) == 0;
+      open = nullptr;
+    } else if (open != nullptr && own && text.size() > 2 && text[1] == L':' && text[2] == L'\\') {
+      open->program = text;
+    } else if (own || EqualsNoCase(source, L"ReadRegistryWCHAR") || EqualsNoCase(source, L"CreateNormalProcess")) {
+      // the stub's own steps
+    } else {
+      Unknown(log, line, into);
+    }
+  }
+}
+
+}  // namespace
+
+void ReadToolLog(const LogText& log, const std::wstring& tool, ToolLogResult& into) {
+  if (EqualsNoCase(tool, L"VuDidIvi") || EqualsNoCase(tool, L"Pickup")) {
+    ReadResumeProgram(log, tool, into);
+  } else {
+    ReadStarterOrShell(log, tool, into);
+  }
+}
+
+}  // namespace quorvel::report
