@@ -59,6 +59,9 @@ case "$mode" in
       [ "$ink" -ge 20 ] || fail "the status '$(status_of "$row")' of row $row is not seen: $ink pixels stand out"
     done
     /usr/bin/import -window root "$shots/$name.png"
+    # The window alone, as far as the screen shows it (the README's picture).
+    read -r x y w h <<< "$rect"
+    convert "$shots/$name.png" -crop "${w}x${h}+${x}+${y}" +repage "$shots/$name-window.png"
     drive answer 30 no >/dev/null || fail "the restart question could not be answered"
     drive gone "$class" 60 || fail "No to the restart question did not end the program"
     quit_logged

@@ -9,8 +9,9 @@
 #   window_test.sh use
 #       a row's tick clicked with the mouse, the views, INSTALL with nothing ticked,
 #       INSTALL answered No, a second start that ends silently, Cancel
-#   window_test.sh finish|escape|rescan
-#       the window during and after an installation (installation_cases.sh)
+#   window_test.sh finish|finish-small|escape|rescan
+#       the window during and after an installation (installation_cases.sh), in the
+#       large layout (finish-small: finish in the small one)
 #
 # Needs root (the board name is given in a private mount namespace), Xvfb and
 # the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
@@ -27,6 +28,8 @@ if [ "$mode" = layout ]; then
   locale=${12:-} caption=${13:-}
 else
   name=$mode dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
+  # The installation's end in the small layout too.
+  [ "$mode" = finish-small ] && mode=finish screen=1280x800 class=CQuorvelDlg
 fi
 
 # Inside: the display, the namespace and the prefix exist; the test's body.
