@@ -101,6 +101,40 @@ TEST_F(InstallTriggerTest, AnsweringYesFreezesTheWindowAndStartsTheWorker) {
   EXPECT_EQ(window_.m_controls.progress.upper, 4);
 }
 
+// After a rescan the installation is over and the list is rebuilt: the window
+// is usable as before it, not left with INSTALL's disabled picture, every view
+// button disabled and a full progress bar.
+TEST_F(InstallTriggerTest, AnInstallationThatEndsWithTheWindowOpenGivesTheWindowBack) {
+  const ControlState installBefore = window_.m_controls.Get(kIdcInstall);
+  machine_->view.QueueAnswer(kIdYes);
+  OnBnClickedBtnInstall(window_);
+  ASSERT_TRUE(window_.m_bIsInstalling);
+  ExpectControlsEnabled(false);
+  window_.m_controls.progress.position = window_.m_controls.progress.upper;
+
+  ReturnToIdle(window_);
+  // The rebuilt records start unticked.
+  for (CItem* item = window_.m_items.Head(); item != nullptr; item = item->m_pNext.get()) item->m_bChecked = false;
+  WhatCanShowOnListCtrl(window_, L"Install", L"Install");
+
+  EXPECT_FALSE(window_.m_bIsInstalling);
+  ExpectControlsEnabled(true);
+  const ControlState install = window_.m_controls.Get(kIdcInstall);
+  EXPECT_EQ(install.pictureNormal, installBefore.pictureNormal);
+  EXPECT_EQ(install.pictureHover, installBefore.pictureHover);
+  EXPECT_EQ(install.picturePressed, installBefore.picturePressed);
+  EXPECT_FALSE(window_.m_controls.progress.visible);
+  EXPECT_EQ(RowsEnabled(), std::vector<bool>(5, true));
+  EXPECT_EQ(window_.sListMode, L"SelectAll");
+
+  // INSTALL takes a choice again.
+  EXPECT_TRUE(window_.m_controls.Get(kIdcInstall).enabled);
+  window_.m_listctrl.rows[0].checked = true;
+  OnListClick(window_);
+  EXPECT_EQ(TickedItems(), std::vector<int>{window_.m_listctrl.rows[0].itemNo});
+  EXPECT_TRUE(window_.m_controls.Get(kIdcInstall).enabled);
+}
+
 TEST_F(InstallTriggerTest, InstallFromACatalogViewInstallsTheTicksOfEveryCatalog) {
   OnViewButton(window_, kIdcCatalogFirst);  // Multimedia: only the player is shown
   ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"Player"}));

@@ -103,6 +103,7 @@ TEST_P(RestartPoint, StopsTheRunWhereTheCatalogAsksAndShowsReboot) {
     }
   } else {
     EXPECT_EQ(Status(row), kReboot);
+    EXPECT_EQ(Row(row).cells[kStatusColumn].textColour, EndStatusColour(RowOutcome::kReboot));
     EXPECT_FALSE(PostedComplete());
     // Nothing after the restart point has run.
     EXPECT_TRUE(StepsRun(22).empty());

@@ -99,7 +99,7 @@ bool RunCheckProgram(const ItemRun& run, const wchar_t* key) {
 // startRow on to the restart.
 void PrepareRestart(const ItemRun& run, uint32_t rebootFlag, int startRow, const std::wstring& logLine) {
   g_dwRebootFlag = rebootFlag;
-  EndRow(run.window, run.row, run.window.m_sTextReboot);
+  EndRow(run.window, run.row, RowOutcome::kReboot);
   LogLine(logLine);
   PreprareForRebootInstall(startRow, run.window);
 }
@@ -140,7 +140,7 @@ bool RunUninstall(const ItemRun& run) {
 // whose installer was missing keeps FAILED: nothing was installed, and the
 // user must not read DONE for it.
 ItemEnd FinishItem(const ItemRun& run) {
-  EndRow(run.window, run.row, run.installMissing ? run.window.m_sTextFailed : run.window.m_sTextDone);
+  EndRow(run.window, run.row, run.installMissing ? RowOutcome::kFailed : RowOutcome::kDone);
   if (run.item.GetIsRescan()) Sys().view->SendToWindow([&] { run.window.m_bIsRescan = true; });
   if (!run.item.GetIsRestart()) return ItemEnd::kNextRow;
   PrepareRestart(run, 0, run.row + 1, L"[FirstThreadProc] Restart = 1 - prepare reboot !! ");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,12 @@ struct MainWindowState {
   SkinLook m_skin;
   bool m_bAllDriverDisabled = false;       // the drivers tick shows its disabled picture, for good
   bool m_bAllApplicationDisabled = false;  // the same for the applications tick
+
+  // The controls an installation freezes, as they were before it: given back
+  // when the installation ends with the window open (after a rescan, or when
+  // the worker cannot start).
+  ControlState m_installBefore;
+  std::map<int, bool> m_enabledBeforeInstall;
 
   // The installation under way.
   int m_nCurrentRow = -1;          // list row the worker is processing; the timer draws its progress
