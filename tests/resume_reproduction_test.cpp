@@ -98,11 +98,10 @@ const Reproduction kReproductions[] = {
     {"AnOlderWritersKeyWithAnotherListsStep", "resume/resume-old-pair-win7-x64.ini", std::nullopt, 2,
      {{14, RowOutcome::Failed}, {17, RowOutcome::Done}}, 1u},
     // XP SP2 with a hotfix package that never takes: one restart for the
-    // preparation, then the items and their own restarts.
-    {"WindowsXpBeforeSp3WithoutTheHotfixPackage", "resume/m560-rehearsal-xp-sp2-x86.ini", std::nullopt, 4,
-     {{1, RowOutcome::Done}, {4, RowOutcome::Done}, {17, RowOutcome::Done}, {15, RowOutcome::Done},
-      {16, RowOutcome::Done}},
-     std::nullopt},
+    // preparation, then the items and their own restarts (the recovery
+    // manager's row follows whatever installer the medium carries for it).
+    {"WindowsXpBeforeSp3WithAHotfixPackageThatNeverTakes", "resume/m560-rehearsal-xp-sp2-x86.ini", std::nullopt, 4,
+     {{1, RowOutcome::Done}, {4, RowOutcome::Done}, {17, RowOutcome::Done}, {16, RowOutcome::Done}}, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ResumeReproduction, ::testing::ValuesIn(kReproductions),
