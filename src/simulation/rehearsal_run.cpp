@@ -68,21 +68,14 @@ class ScopedAnswerer {
   SimView& view_;
 };
 
-bool QuitPostedSince(const SimView& view, size_t firstCall) {
-  const auto calls = view.Calls();
-  return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(firstCall, calls.size())), calls.end(),
-                     [](const std::wstring& call) { return StartsWith(call, L"PostQuitMessage("); });
-}
-
 // What the user was told when the gate refused the machine: the last box
 // shown before the quit message of this start.
 std::wstring GateOutcome(bool served, const SimView& view, size_t firstCall) {
   if (served) return L"pass";
-  const auto calls = view.Calls();
   std::wstring told = L"refused";
-  for (size_t i = firstCall; i < calls.size(); ++i) {
-    if (StartsWith(calls[i], L"PostQuitMessage(")) break;
-    if (StartsWith(calls[i], L"MessageBox(")) told = calls[i].substr(11, calls[i].size() - 12);
+  for (const std::wstring& call : view.CallsSince(firstCall)) {
+    if (StartsWith(call, L"PostQuitMessage(")) break;
+    if (StartsWith(call, L"MessageBox(")) told = call.substr(11, call.size() - 12);
   }
   return told;
 }
@@ -132,7 +125,7 @@ RunEnd PumpMessages(SimMachine& machine, MainWindowState& window, size_t firstCa
   bool closedByUser = false;
   for (;;) {
     if (machine.shutdown.RestartRequests() > restartsBefore) return RunEnd::Restart;
-    if (QuitPostedSince(machine.view, firstCall)) break;
+    if (machine.view.QuitPostedSince(firstCall)) break;
     if (machine.threads.HasPending()) {
       machine.threads.RunPending();
       continue;
@@ -309,7 +302,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   DropStaleMessages(machine.view);
   RehearsalRun run;
   run.waitingList = PendingWaitingList(machine).value_or(L"");
-  const size_t firstCall = machine.view.Calls().size();
+  const size_t firstCall = machine.view.CallCount();
   const int restartsBefore = machine.shutdown.RestartRequests();
   const uint64_t logBefore = MainLogBytes(machine);
 
@@ -322,7 +315,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   run.resumed = g_bContInst;
   run.contFlag = g_dwContFlag;
 
-  const bool quitting = QuitPostedSince(machine.view, firstCall);
+  const bool quitting = machine.view.QuitPostedSince(firstCall);
   // A start that resumed presses INSTALL by itself; the user does not click in it.
   if (click && served && !quitting && !window.m_bIsInstalling && !run.resumed) {
     run.installPressed = ClickRowsAndInstall(window, options, unknownItems, run.why);
