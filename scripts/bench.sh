@@ -2,7 +2,9 @@
 # Measures Quorvel: builds the release tree (build/native) and the Windows
 # tree's catalog loading comparison, runs the benchmarks, times a whole
 # `quorvel-sim evaluate` on a generated 2,000-item medium against its own log
-# writes, and compares the catalog loaders under Wine. Every figure is printed
+# writes, times quorvel-sim fleet on 600 and 200 machines against their single
+# runs (QUORVEL_FLEET_JOBS: its jobs, default the cores), and compares the
+# catalog loaders under Wine. Every figure is printed
 # with its goal; the whole report goes to build/bench-results.txt and the
 # benchmarks' own figures to build/bench-results.json.
 # Usage: scripts/bench.sh [--benchmark_... options of quorvel-bench]
@@ -123,6 +125,12 @@ awk -v a="${install_ms[200]}" -v b="${install_ms[2000]}" -v c="${install_ms[2000
   printf "  %-58s %9.1f x    goal: at most 12 x: %s\n", "time, 20,000 items / 2,000 items", c / b, (c / b <= 12 ? "met" : "NOT MET")
   printf "  %-58s %9.1f x    goal: at most 12 x: %s\n", "peak memory, 20,000 items / 2,000 items", kc / kb, (kc / kb <= 12 ? "met" : "NOT MET")
 }'
+
+# --- quorvel-sim fleet: many machines at once against their single runs --------
+echo
+echo "load average before the fleet: $(cut -d' ' -f1-3 /proc/loadavg) (the machines share the cores with everything else)"
+bench/fleet.sh build/native/tools/quorvel-sim/quorvel-sim build/native/tools/medium-generator/quorvel-medium-generator \
+  "$work/fleet" "$PWD" "${QUORVEL_FLEET_JOBS:-$jobs}"
 
 # --- the catalog loaders under Wine --------------------------------------------
 echo

@@ -4,7 +4,8 @@
 # M-540 with Windows 7, through its real restarts, and print what happened.
 # After it, the same medium on simulated machines: what it offers on a
 # Windows 7 Professional 64-bit English machine, how the program starts on the
-# M-540 of docs/profiles, and rehearsed installations with their restarts.
+# M-540 of docs/profiles, rehearsed installations with their restarts, and at
+# the end a fleet of all the documented profiles (build/fleet.html, and a table).
 # Extra arguments go to quorvel-sim catalog (for example --model D-900 --bits 32).
 # Needs root (set-up, and the board name the Wine machine reports).
 set -euo pipefail
@@ -70,3 +71,10 @@ for logs in "$session/prefix/drive_c/windows $session/report.html Wine-session" 
   "$sim" report --format html --out "$page" "$folder"
   "$sim" report "$folder"
 done
+
+# Every documented profile at once: what each machine is offered and how its
+# rehearsed installation ends, as an HTML page and, last, as a table.
+echo
+echo "fleet: $medium on every profile of docs/profiles, installation rehearsed (the page: build/fleet.html)"
+"$sim" fleet --medium "$medium" --machines docs/profiles --install --format html --out build/fleet.html
+"$sim" fleet --medium "$medium" --machines docs/profiles --install

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   clang libclang-rt-14-dev
   time
-  chromium  # the report's HTML page is shown in it by a test (headless)
+  chromium  # the report's and the fleet's HTML pages are shown in it by tests (headless)
 )
 
 missing=()

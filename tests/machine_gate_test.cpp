@@ -48,7 +48,7 @@ class MachineGateTest : public LoggedSimTest {
   // UAC as the Install button leaves it: off, with the earlier value saved.
   void SwitchedOffUac() {
     machine_->registry.SetDword(RegRoot::LocalMachine, kUacSystemKey, L"EnableLUA", 0);
-    machine_->registry.SetDword(RegRoot::CurrentUser, kUacSavedKey, L"EnableLUA", 1);
+    machine_->registry.SetDword(RegRoot::LocalMachine, kUacSavedKey, L"EnableLUA", 1);
   }
 
   size_t CountTraces(const std::wstring& line) {

@@ -58,6 +58,22 @@ TEST(MediumCommandLineTest, DropsTheProgramsOwnPathOnlyWhenItStandsFirst) {
   for (const Case& c : cases) EXPECT_EQ(ArgumentsOf(c.line, c.own), c.arguments) << ToUtf8(c.line);
 }
 
+TEST(MediumCommandLineTest, ARunValueNamesItsQuotedOrItsWholeUnquotedPath) {
+  const struct {
+    const wchar_t* value;
+    const wchar_t* program;
+  } cases[] = {
+      {L"\"C:\\Windows\\Temp\\Omnirun\\Pickup.exe\"", L"C:\\Windows\\Temp\\Omnirun\\Pickup.exe"},
+      {L"  \"C:\\Program Files\\Pickup.exe\" /x ", L"C:\\Program Files\\Pickup.exe"},
+      // Unquoted, as older versions wrote it: the blanks belong to the path.
+      {L"C:\\Documents and Settings\\Admin\\Temp\\Omnirun\\Pickup.exe ",
+       L"C:\\Documents and Settings\\Admin\\Temp\\Omnirun\\Pickup.exe"},
+      {L"\"C:\\never closed", L"\"C:\\never closed"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramOfRunValue(c.value), c.program) << c.value;
+}
+
 TEST(MediumCommandLineTest, ReadsTheUpdateNumberOfACheck) {
   const std::pair<std::wstring, uint32_t> accepted[] = {
       {L" /check 938596", 938596}, {L"-CHECK KB2533623", 2533623}, {L"/check \"kb938596\"", 938596},

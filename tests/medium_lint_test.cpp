@@ -38,7 +38,7 @@ const char* const kTextKeys[] = {
     "CANCELINSTALL", "APNAME", "TITLE",   "DESCRIPTION", "NAME",       "VERSION",   "STATUS",    "SIZE1",
     "SIZE2",      "SELECT1", "SELECT2",   "SELECT3",     "SELECT3S",   "INSTALL",   "CANCEL",    "CATALOG_1",
     "CATALOG_2",  "CATALOG_3", "CATALOG_4", "CATALOG_5", "CATALOG_6",  "SELECTALL", "DRIVER",    "APPLICATION",
-    "NOITEMS"};
+    "NOITEMS",    "NORESUME"};
 
 std::string LanguageTexts() {
   std::string text;
@@ -246,6 +246,9 @@ const Case kCases[] = {
      kWarning, "unknown-section", L"ARB", L"", L"ARA"},
     {"a language without one of its texts", [](MediumTexts& m) { Replace(m.language, "NOITEMS=GER NOITEMS\r\n", ""); },
      kError, "missing-language-key", L"GER", L"NOITEMS", nullptr},
+    {"a language without a text the program has in English",
+     [](MediumTexts& m) { Replace(m.language, "NORESUME=KOR NORESUME\r\n", ""); }, kWarning, "missing-language-key",
+     L"KOR", L"NORESUME", nullptr},
     {"a misspelt text key",
      [](MediumTexts& m) { Replace(m.language, "CANCELINSTALL=JPN", "CANCELINSTALL=JPN\r\nCANCLE=JPN"); }, kWarning,
      "unknown-key", L"JPN", L"CANCLE", L"CANCEL"},

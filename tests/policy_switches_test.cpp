@@ -31,7 +31,8 @@ class PolicySwitchesTest : public LoggedSimTest {
     return result;
   }
   std::optional<uint32_t> SystemLua() { return Dword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA"); }
-  std::optional<uint32_t> SavedLua() { return Dword(RegRoot::CurrentUser, kSavedKey, L"EnableLUA"); }
+  std::optional<uint32_t> SavedLua() { return Dword(RegRoot::LocalMachine, kSavedKey, L"EnableLUA"); }
+  std::optional<uint32_t> SavedMissing() { return Dword(RegRoot::LocalMachine, kSavedKey, L"EnableLUAMissing"); }
   std::optional<uint32_t> Suppress() { return Dword(RegRoot::LocalMachine, kDeviceKey32, L"SuppressNewHWUI"); }
   std::optional<uint32_t> Marker() { return Dword(RegRoot::LocalMachine, kDeviceKey32, L"OmnirunSet"); }
 };
@@ -46,7 +47,7 @@ TEST_F(PolicySwitchesTest, UacIsSwitchedOffInTheSixtyFourBitViewAndRestoredFromT
   SetUAC(true);
   EXPECT_EQ(SystemLua(), 1u);
   EXPECT_FALSE(SavedLua().has_value());
-  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::CurrentUser, kSavedKey));
+  EXPECT_TRUE(machine_->registry.KeyExists(RegRoot::LocalMachine, kSavedKey));
 }
 
 TEST_F(PolicySwitchesTest, SecondSwitchOffKeepsTheFirstSavedValue) {
@@ -62,28 +63,88 @@ TEST_F(PolicySwitchesTest, RestoringWithoutASavedValueChangesNothing) {
   machine_->registry.SetDword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA", 0);  // the user's own choice
   SetUAC(true);
   EXPECT_EQ(SystemLua(), 0u);
-  machine_->registry.CreatePath(RegRoot::CurrentUser, kSavedKey);
+  machine_->registry.CreatePath(RegRoot::LocalMachine, kSavedKey);
   SetUAC(true);
   EXPECT_EQ(SystemLua(), 0u);
 }
 
-TEST_F(PolicySwitchesTest, MissingEnableLuaIsSavedAsZeroAndWrittenBackAsZero) {
+TEST_F(PolicySwitchesTest, MissingEnableLuaIsRestoredAsNoValue) {
   machine_->registry.CreatePath(RegRoot::LocalMachine, kSystemKey);
   SetUAC(false);
   EXPECT_EQ(SystemLua(), 0u);
-  EXPECT_EQ(SavedLua(), 0u);
-  machine_->registry.SetDword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA", 1);
-  SetUAC(true);
-  EXPECT_EQ(SystemLua(), 0u);
   EXPECT_FALSE(SavedLua().has_value());
+  EXPECT_EQ(SavedMissing(), 1u);
+  SetUAC(false);  // after a restart: UAC is off now, but nothing is saved over the first state
+  EXPECT_EQ(SavedMissing(), 1u);
+  EXPECT_FALSE(SavedLua().has_value());
+  SetUAC(true);
+  EXPECT_FALSE(SystemLua().has_value());
+  EXPECT_FALSE(SavedMissing().has_value());
 }
 
 TEST_F(PolicySwitchesTest, MissingSystemKeyIsNotCreated) {
   SetUAC(false);
   EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kSystemKey));
-  EXPECT_EQ(SavedLua(), 0u);
+  EXPECT_FALSE(SavedLua().has_value());
   SetUAC(true);
   EXPECT_FALSE(machine_->registry.KeyExists(RegRoot::LocalMachine, kSystemKey));
+  EXPECT_FALSE(SavedLua().has_value());
+}
+
+// The current user's key is writable by every program the user runs, with or
+// without administrator rights: what lies there must not decide what UAC is
+// left at, whether it was planted before the installation or during it.
+struct PlantedCase {
+  const char* name;
+  std::optional<uint32_t> before;   // EnableLUA of the system before the installation
+  bool switchOff;                   // whether the installation switched UAC off
+  std::optional<uint32_t> planted;  // written under HKCU between switching off and restoring
+};
+
+TEST_F(PolicySwitchesTest, AValueInTheUsersOwnKeyNeverDecidesWhatUacIsLeftAt) {
+  const PlantedCase cases[] = {
+      {"UAC on, planted off", 1u, true, 0u},
+      {"UAC on by default, planted off", std::nullopt, true, 0u},
+      {"UAC off by choice, planted on", 0u, true, 1u},
+      {"no switch-off, planted off", 1u, false, 0u},
+      {"no switch-off, planted other", 5u, false, 9u},
+  };
+  const std::wstring userKey = L"SOFTWARE\\Morvant\\InstallationWizard";
+  for (const PlantedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine_->registry.RemovePath(RegRoot::LocalMachine, kSavedKey);
+    machine_->registry.RemovePath(RegRoot::CurrentUser, userKey);
+    machine_->registry.RemovePath(RegRoot::LocalMachine, kSystemKey);
+    machine_->registry.CreatePath(RegRoot::LocalMachine, kSystemKey);
+    if (c.before) machine_->registry.SetDword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA", *c.before);
+    if (c.switchOff) SetUAC(false);
+    if (c.planted) machine_->registry.SetDword(RegRoot::CurrentUser, userKey, L"EnableLUA", *c.planted);
+    SetUAC(true);
+    EXPECT_EQ(SystemLua(), c.before);
+    EXPECT_FALSE(SavedLua().has_value());
+    EXPECT_FALSE(SavedMissing().has_value());
+  }
+}
+
+TEST_F(PolicySwitchesTest, UacStaysOnWhenItsStateCannotBeSaved) {
+  machine_->registry.SetDword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA", 1);
+  machine_->registry.CreatePath(RegRoot::LocalMachine, kSavedKey);
+  machine_->registry.SetReadOnly(RegRoot::LocalMachine, kSavedKey);
+  SetUAC(false);
+  EXPECT_EQ(SystemLua(), 1u);
+  EXPECT_FALSE(SavedLua().has_value());
+}
+
+TEST_F(PolicySwitchesTest, ARestoreThatCannotWriteKeepsTheSavedStateForTheNextOne) {
+  machine_->registry.SetDword(RegRoot::LocalMachine, kSystemKey, L"EnableLUA", 1);
+  SetUAC(false);
+  machine_->registry.SetReadOnly(RegRoot::LocalMachine, kSystemKey);
+  SetUAC(true);
+  EXPECT_EQ(SystemLua(), 0u);
+  EXPECT_EQ(SavedLua(), 1u);
+  machine_->registry.SetReadOnly(RegRoot::LocalMachine, kSystemKey, false);
+  SetUAC(true);
+  EXPECT_EQ(SystemLua(), 1u);
   EXPECT_FALSE(SavedLua().has_value());
 }
 

@@ -136,13 +136,13 @@ TEST_F(RehearsalFinalStateTest, WhatAPendingRestartLeavesIsAllReported) {
   machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Omnirun", L"RebootFlag", 3);
   machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
                               L"EnableLUA", 0);
-  machine_->registry.SetDword(RegRoot::CurrentUser, L"SOFTWARE\\Morvant\\InstallationWizard", L"EnableLUA", 1);
+  machine_->registry.SetDword(RegRoot::LocalMachine, L"SOFTWARE\\Morvant\\InstallationWizard", L"EnableLUA", 1);
   machine_->registry.SetString(RegRoot::CurrentUser, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-                               L"VuDidIvi", L"C:\\Windows\\Temp\\VuDidIvi.exe");
+                               L"VuDidIvi", L"\"C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe\"");
   machine_->registry.SetString(RegRoot::LocalMachine,
                                L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", L"Omnirun",
                                L"C:\\Windows\\Temp\\Omnirun\\Pickup.exe");
-  WriteFile(L"C:\\Windows\\Temp\\VuDidIvi.exe", "MZ");
+  WriteFile(L"C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe", "MZ");
   WriteFile(L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\MvDesktop.scf", "[Shell]");
   machine_->screen.SaveDesktopJpeg(L"C:\\Windows\\MvCD_Item_14.jpg", 100);
   machine_->screen.SaveDesktopJpeg(L"C:\\Windows\\MvCD_Item_14.jpg", 100);

@@ -12,6 +12,8 @@ namespace {
 using testing::kShowDesktopFile;
 using testing::kStubBytes;
 using testing::kStubFile;
+using testing::kStubFolder;
+using testing::kStubRunCommand;
 using testing::kUserRunKey;
 using testing::ResumeTest;
 
@@ -20,7 +22,7 @@ const std::string kShowDesktopBytes =
 
 const std::vector<std::wstring> kClosingLines(int bIsRun) {
   return {L"[SetRun] bIsRun == " + std::to_wstring(bIsRun),
-          L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi.exe", L"", L"[SetRun] SetRun done!"};
+          L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe", L"", L"[SetRun] SetRun done!"};
 }
 
 std::vector<std::wstring> Join(std::vector<std::wstring> head, const std::vector<std::wstring>& tail) {
@@ -32,7 +34,7 @@ using LogonHooksTest = ResumeTest;
 
 TEST_F(LogonHooksTest, PlacingWritesTheRunValueTheStubAndTheShowDesktopFile) {
   SetRun(1);
-  EXPECT_EQ(StubRunValue(), kStubFile);
+  EXPECT_EQ(StubRunValue(), kStubRunCommand);
   // The 64-bit view of HKCU is the one key for both views.
   EXPECT_EQ(machine_->registry.PhysicalPath(RegRoot::CurrentUser, kUserRunKey, kKeyWow64_64Key), kUserRunKey);
   EXPECT_EQ(ReadFile(kStubFile), kStubBytes);
@@ -56,7 +58,7 @@ TEST_F(LogonHooksTest, PlacingTwiceRewritesTheStubButKeepsTheShowDesktopFile) {
   SetRun(1);
   EXPECT_EQ(ReadFile(kStubFile), kStubBytes);
   EXPECT_EQ(ReadFile(kShowDesktopFile), "kept");
-  EXPECT_EQ(StubRunValue(), kStubFile);
+  EXPECT_EQ(StubRunValue(), kStubRunCommand);
   EXPECT_EQ(NewLogLines(), Join({L"[CreateShowDesktop] File exists", L"", L"[SetRun] Create MvDesktop.scf!", L"",
                                  L"[SetRun] Extract VuDidIvi.exe!"},
                                 kClosingLines(1)));

@@ -28,7 +28,7 @@ using testing::kStubBytes;
 using testing::kStubFile;
 using testing::ResumeTest;
 
-const std::wstring kResumeFolder = L"C:\\Windows\\Temp\\\\Omnirun";
+const std::wstring kResumeFolder = L"C:\\Windows\\Temp\\Omnirun";
 const std::wstring kPickupCopy = kResumeFolder + L"\\Pickup.exe";
 
 class RestartTest : public ResumeTest {
@@ -67,7 +67,7 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
   EXPECT_EQ(KeyText(kResumeKey32, L"InstallWaitingList"), L"12@15@3");
   EXPECT_EQ(Dword(RegRoot::LocalMachine, kResumeKey32, L"RebootFlag"), 3u);
   EXPECT_EQ(KeyText(kResumeKey32, L"FullPathName"), L"D:\\Quorvel.exe");
-  EXPECT_EQ(StubRunValue(), kStubFile);
+  EXPECT_EQ(StubRunValue(), testing::kStubRunCommand);
   EXPECT_FALSE(PickupRunValue().has_value());
   EXPECT_EQ(ReadFile(kStubFile), kStubBytes);
   EXPECT_EQ(ReadFile(kShowDesktopFile).size(), 79u);
@@ -79,7 +79,7 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
   EXPECT_TRUE(machine_->view.Boxes().empty());
   EXPECT_FALSE(machine_->view.QuitCode().has_value());
   const std::vector<std::wstring> expected = {
-      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\\\Omnirun\\Pickup.exe]",
+      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\Omnirun\\Pickup.exe]",
       L"[RestartAndContinueLater] Use task scheduler!",
       L"[CreateShowDesktop] File does not exist",
       L"[CreateShowDesktop] Create MvDesktop.scf",
@@ -88,7 +88,7 @@ TEST_F(RestartTest, OnWindowsSevenTheStubBringsTheInstallationBackAfterTheRestar
       L"",
       L"[SetRun] Extract VuDidIvi.exe!",
       L"[SetRun] bIsRun == 1",
-      L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi.exe",
+      L"[SetRun] Application path is C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe",
       L"",
       L"[SetRun] SetRun done!",
       L"[RestartAndContinueLater] InstallWaitingList: 12@15@3",
@@ -139,7 +139,7 @@ TEST_F(RestartTest, TwoRestartsInARowKeepTheFirstSavedUacAndEndWithEverythingBac
   OnInternalMessage(window(), *machine_->view.TakePostedInternal());
   EXPECT_EQ(KeyText(kResumeKey32, L"InstallWaitingList"), L"3");
   EXPECT_EQ(Dword(RegRoot::LocalMachine, kResumeKey32, L"RebootFlag"), 0u);
-  EXPECT_EQ(StubRunValue(), kStubFile);
+  EXPECT_EQ(StubRunValue(), testing::kStubRunCommand);
   EXPECT_EQ(ReadFile(kStubFile), kStubBytes);
   EXPECT_EQ(ReadFile(kShowDesktopFile).size(), 79u);
   EXPECT_EQ(EnableLua(), 0u);
@@ -198,8 +198,11 @@ TEST_F(RestartTest, OnWindowsXpTheMachineRunKeyStartsTheCopyOfPickup) {
   UseWindowsXp(2);
   InstallUntilRestart({12, 15, 3}, 0);
 
-  EXPECT_EQ(PickupRunValue(), kPickupCopy);
+  // In quotes: the folder may have blanks in its path.
+  EXPECT_EQ(PickupRunValue(), L"\"" + kPickupCopy + L"\"");
   EXPECT_EQ(ReadFile(kPickupCopy), kPickupBytes);
+  EXPECT_TRUE(machine_->files.IsProtectedFolder(kResumeFolder));
+  EXPECT_FALSE(machine_->files.OrdinaryUserCanChange(kPickupCopy));
   EXPECT_FALSE(StubRunValue().has_value());
   EXPECT_FALSE(FileExists(kStubFile));
   EXPECT_FALSE(FileExists(kShowDesktopFile));
@@ -211,7 +214,7 @@ TEST_F(RestartTest, OnWindowsXpTheMachineRunKeyStartsTheCopyOfPickup) {
   EXPECT_EQ(SavedEnableLua(), 1u);
   EXPECT_EQ(machine_->shutdown.RestartRequests(), 1);
   const std::vector<std::wstring> expected = {
-      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\\\Omnirun\\Pickup.exe]",
+      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\Omnirun\\Pickup.exe]",
       L"[RestartAndContinueLater] Use run key!",
       L"[RestartAndContinueLater] InstallWaitingList: 12@15@3",
       L"[RestartAndContinueLater] FullPathName: D:\\Quorvel.exe",
@@ -238,13 +241,19 @@ TEST_F(RestartTest, MissingCopiesAndARunKeyThatCannotBeOpenedAreLoggedAndTheRest
   const std::vector<std::wstring> expected = {
       L"[RestartAndContinueLater] file not exist [D:\\Lib\\Pickup.ini]",
       L"[RestartAndContinueLater] file not exist [D:\\Lib\\Pickup.exe]",
-      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\\\Omnirun\\Pickup.exe]",
+      L"[RestartAndContinueLater] pickup path [C:\\Windows\\Temp\\Omnirun\\Pickup.exe]",
       L"[RestartAndContinueLater] Use run key!",
       L"[RestartAndContinueLater] RegOpenKeyEx (Run) failed!!",
+      L"[RestartAndContinueLater] Error, no logon hook: the installation does not continue by itself after the "
+      L"restart",
       L"[RestartAndContinueLater] InstallWaitingList: 8",
       L"[RestartAndContinueLater] FullPathName: D:\\Quorvel.exe",
   };
   EXPECT_EQ(NewLogLines(), expected);
+  // The medium has no text of its own for it here.
+  EXPECT_EQ(machine_->view.BoxTexts(),
+            std::vector<std::wstring>{L"The installation cannot continue by itself after the restart. When Windows "
+                                      L"has started again, start this program again to finish it."});
 }
 
 TEST_F(RestartTest, OnUnknownWindowsNoHookIsPlacedButTheKeyIsWrittenAndTheMachineRestarts) {
@@ -261,19 +270,24 @@ TEST_F(RestartTest, OnUnknownWindowsNoHookIsPlacedButTheKeyIsWrittenAndTheMachin
 }
 
 TEST_F(RestartTest, AResumeFolderThatCannotBeMadeIsLoggedAndShownWithTheErrorSwitch) {
-  machine_->system.tempFolder = L"C:\\Missing\\";
+  // Someone else's program keeps a file open in a folder of the name.
+  WriteFile(kResumeFolder + L"\\held.txt", "x");
+  machine_->files.HoldOpen(kResumeFolder + L"\\held.txt");
   window().m_bShowErrorMessage = true;
   window().sRestartInstallList = L"1";
   NewLogLines();
   EXPECT_TRUE(RestartAndContinueLater(window()));
   const auto lines = NewLogLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], L"[RestartAndContinueLater] could not create temp dir [C:\\Missing\\\\Omnirun], Err: 3");
+  EXPECT_EQ(lines[0], L"[RestartAndContinueLater] could not remove [C:\\Windows\\Temp\\Omnirun], Err: 32");
+  EXPECT_FALSE(FileExists(kPickupCopy));
+  // Windows 7 brings the program back with the stub all the same.
   EXPECT_EQ(machine_->view.BoxTexts(), std::vector<std::wstring>{L"Could not create temp dir"});
+  EXPECT_EQ(StubRunValue(), testing::kStubRunCommand);
   EXPECT_EQ(machine_->shutdown.RestartRequests(), 1);
 
   // A folder left by an earlier restart is no error.
-  machine_->system.tempFolder = L"C:\\Windows\\Temp\\";
+  machine_->files.LetGo(kResumeFolder + L"\\held.txt");
   EXPECT_TRUE(RestartAndContinueLater(window()));
   EXPECT_TRUE(RestartAndContinueLater(window()));
   for (const auto& line : NewLogLines()) EXPECT_EQ(line.find(L"could not create"), std::wstring::npos);

@@ -141,7 +141,7 @@ TEST_F(InstallTriggerTest, AWorkerThatCannotStartGivesTheWindowBackAndSaysSo) {
 class ResumedInstallTest : public testing::SelectionWindowTest {
  protected:
   static constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-  static constexpr wchar_t kStub[] = L"C:\\Windows\\Temp\\VuDidIvi.exe";
+  static constexpr wchar_t kStub[] = L"C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe";
   static constexpr wchar_t kShowDesktop[] =
       L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\MvDesktop.scf";
 

@@ -252,6 +252,96 @@ TEST_F(SimFileSystemTest, StampChangesWithTheFileAndNamesWhatIsMissing) {
   }
 }
 
+TEST_F(SimFileSystemTest, AProtectedFolderIsAlwaysANewOneAndKeepsOrdinaryUsersOut) {
+  Files& files = machine_->files;
+  WriteFile(L"C:\\Windows\\Temp\\Planted\\x.exe", "user's");
+  EXPECT_TRUE(machine_->files.OrdinaryUserCanChange(L"C:\\Windows\\Temp\\Planted\\x.exe"));
+  machine_->errors.SetLastError(0);
+  EXPECT_FALSE(files.CreateProtectedFolder(L"C:\\Windows\\Temp\\Planted"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorAlreadyExists);
+  EXPECT_FALSE(machine_->files.IsProtectedFolder(L"C:\\Windows\\Temp\\Planted"));
+
+  ASSERT_TRUE(files.CreateProtectedFolder(L"C:\\Windows\\Temp\\Ours"));
+  EXPECT_TRUE(machine_->files.IsProtectedFolder(L"c:\\windows\\temp\\OURS"));
+  ASSERT_TRUE(files.CreateNewFile(L"C:\\Windows\\Temp\\Ours\\a.exe", "MZ"));
+  EXPECT_FALSE(machine_->files.OrdinaryUserCanChange(L"C:\\Windows\\Temp\\Ours\\a.exe"));
+  EXPECT_FALSE(machine_->files.OrdinaryUserCanChange(L"C:\\Windows\\Temp\\Ours\\new.exe"));
+  EXPECT_TRUE(machine_->files.OrdinaryUserCanChange(L"C:\\Windows\\Temp\\beside.exe"));
+  // Removed and made again by anyone else, it is no longer protected.
+  ASSERT_TRUE(files.RemoveTree(L"C:\\Windows\\Temp\\Ours"));
+  ASSERT_TRUE(files.CreateFolder(L"C:\\Windows\\Temp\\Ours"));
+  EXPECT_FALSE(machine_->files.IsProtectedFolder(L"C:\\Windows\\Temp\\Ours"));
+}
+
+TEST_F(SimFileSystemTest, CreateNewFileRefusesEveryNameThatIsThereAndCanBeShortened) {
+  Files& files = machine_->files;
+  WriteFile(L"C:\\T\\old.exe", "old");
+  std::filesystem::create_directories(root_ / "C" / "T" / "folder");
+  std::filesystem::create_symlink(root_ / "C" / "T" / "nowhere", root_ / "C" / "T" / "dangling.exe");
+  const struct {
+    const wchar_t* path;
+    uint32_t error;
+  } refused[] = {
+      {L"C:\\T\\old.exe", kErrorFileExists},
+      {L"C:\\T\\OLD.EXE", kErrorFileExists},
+      {L"C:\\T\\folder", kErrorFileExists},
+      {L"C:\\T\\dangling.exe", kErrorFileExists},  // a link is not followed to make its target
+      {L"C:\\T\\missing\\new.exe", kErrorPathNotFound},
+  };
+  for (const auto& c : refused) {
+    machine_->errors.SetLastError(0);
+    EXPECT_FALSE(files.CreateNewFile(c.path, "MZ")) << c.path;
+    EXPECT_EQ(machine_->errors.LastError(), c.error) << c.path;
+  }
+  EXPECT_EQ(ReadFile(L"C:\\T\\old.exe"), "old");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "T" / "nowhere"));
+
+  ASSERT_TRUE(files.CreateNewFile(L"C:\\T\\new.exe", std::string("MZ\0\r\n", 5)));
+  EXPECT_EQ(ReadFile(L"C:\\T\\new.exe"), std::string("MZ\0\r\n", 5));
+  machine_->files.ShortenNextNewFile(L"C:\\T\\full.exe", 2, true);
+  EXPECT_FALSE(files.CreateNewFile(L"C:\\T\\full.exe", "MZ stub"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorDiskFull);
+  EXPECT_EQ(ReadFile(L"C:\\T\\full.exe"), "MZ");
+  machine_->files.ShortenNextNewFile(L"C:\\T\\lying.exe", 3, false);
+  ASSERT_TRUE(files.CreateNewFile(L"C:\\T\\other.exe", "MZ stub"));  // only that path's is short
+  EXPECT_EQ(ReadFile(L"C:\\T\\other.exe"), "MZ stub");
+  EXPECT_TRUE(files.CreateNewFile(L"C:\\T\\lying.exe", "MZ stub"));
+  EXPECT_EQ(ReadFile(L"C:\\T\\lying.exe"), "MZ ");
+  ASSERT_TRUE(files.Delete(L"C:\\T\\lying.exe"));
+  ASSERT_TRUE(files.CreateNewFile(L"C:\\T\\lying.exe", "MZ stub"));  // and only the next one
+  EXPECT_EQ(ReadFile(L"C:\\T\\lying.exe"), "MZ stub");
+}
+
+TEST_F(SimFileSystemTest, RemoveTreeTakesLinksAsThemselvesAndStopsAtAFileHeldOpen) {
+  Files& files = machine_->files;
+  WriteFile(L"C:\\Elsewhere\\keep.dll", "kept");
+  WriteFile(L"C:\\T\\Tree\\a.exe", "a");
+  WriteFile(L"C:\\T\\Tree\\Sub\\b.exe", "b");
+  std::filesystem::create_directory_symlink(root_ / "C" / "Elsewhere", root_ / "C" / "T" / "Tree" / "link");
+  std::filesystem::create_directory_symlink(root_ / "C" / "Elsewhere", root_ / "C" / "T" / "Junction");
+  ASSERT_TRUE(files.RemoveTree(L"C:\\T\\Tree"));
+  ASSERT_TRUE(files.RemoveTree(L"C:\\T\\Junction"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root_ / "C" / "T" / "Tree")));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root_ / "C" / "T" / "Junction")));
+  EXPECT_EQ(ReadFile(L"C:\\Elsewhere\\keep.dll"), "kept");
+  EXPECT_TRUE(files.RemoveTree(L"C:\\T\\Tree"));  // nothing there is no failure
+  EXPECT_TRUE(files.RemoveTree(L"C:\\Nowhere\\Tree"));
+
+  WriteFile(L"C:\\T\\Held\\open.txt", "open");
+  WriteFile(L"C:\\T\\Held\\other.txt", "other");
+  machine_->files.HoldOpen(L"C:\\T\\Held\\open.txt");
+  machine_->errors.SetLastError(0);
+  EXPECT_FALSE(files.RemoveTree(L"C:\\T\\Held"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorSharingViolation);
+  EXPECT_EQ(ReadFile(L"C:\\T\\Held\\open.txt"), "open");
+  EXPECT_FALSE(files.Exists(L"C:\\T\\Held\\other.txt"));
+  EXPECT_FALSE(files.Delete(L"C:\\T\\Held\\open.txt"));
+  EXPECT_EQ(machine_->errors.LastError(), kErrorSharingViolation);
+  machine_->files.LetGo(L"C:\\T\\Held\\open.txt");
+  EXPECT_TRUE(files.RemoveTree(L"C:\\T\\Held"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "C" / "T" / "Held"));
+}
+
 TEST(SimClockTest, SleepAdvancesLocalTimeAcrossMidnightAtOnce) {
   sim::SimClock clock(LocalTime{2012, 2, 29, 23, 59, 59, 500});
   clock.Sleep(600);

@@ -78,6 +78,13 @@ std::wstring ArgumentsOf(std::wstring_view commandLine, std::wstring_view ownFil
   return first.rest;
 }
 
+std::wstring ProgramOfRunValue(std::wstring_view value) {
+  const std::wstring_view trimmed = TrimWhiteView(value);
+  if (trimmed.empty() || trimmed.front() != L'"') return std::wstring(trimmed);
+  const FirstToken first = SplitFirstToken(trimmed);
+  return first.error.empty() ? first.token : std::wstring(trimmed);
+}
+
 CheckRequest ParseCheckArguments(std::wstring_view arguments) {
   CheckRequest request;
   const FirstToken verb = SplitFirstToken(arguments);

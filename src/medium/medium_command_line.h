@@ -36,6 +36,11 @@ bool NamesProgram(std::wstring_view token, std::wstring_view ownFileName);
 // when one stands first; otherwise the whole line.
 std::wstring ArgumentsOf(std::wstring_view commandLine, std::wstring_view ownFileName);
 
+// The program a Run value names: the quoted first word when the value begins
+// with a quote (as the installer writes it), else the whole value, blanks and
+// all (as older versions wrote it, unquoted); blanks around it dropped.
+std::wstring ProgramOfRunValue(std::wstring_view value);
+
 // Kbprobe.exe: "/check N" (also "-check", any case). N is the update number,
 // digits, optionally after "KB". error says what is wrong.
 struct CheckRequest {

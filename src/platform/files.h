@@ -36,6 +36,21 @@ class Files {
   // ERROR_ALREADY_EXISTS when the name exists, ERROR_PATH_NOT_FOUND when the
   // parent is missing.
   virtual bool CreateFolder(const std::wstring& path) = 0;
+  // Creates one new folder whose parent exists, that only administrators and
+  // the system may change: an explicit DACL that inherits nothing from the
+  // parent and is handed down to what is made in it (everyone else may read
+  // and run). False with ERROR_ALREADY_EXISTS when the name exists: an
+  // existing folder is never taken over.
+  virtual bool CreateProtectedFolder(const std::wstring& path) = 0;
+  // Creates a file that does not exist yet (CREATE_NEW) and writes the bytes
+  // in one write. False with ERROR_FILE_EXISTS when the name exists; a write
+  // that takes fewer bytes is a failure (the file is then left as it is).
+  virtual bool CreateNewFile(const std::wstring& path, std::string_view bytes) = 0;
+  // Removes what the path names: a folder with everything in it, a file, or a
+  // link (a junction or a symbolic link is removed itself; what it points to
+  // is never entered). True when nothing is there any more, missing from the
+  // start included; false with the error of what could not be removed.
+  virtual bool RemoveTree(const std::wstring& path) = 0;
   virtual std::wstring CurrentFolder() = 0;
   virtual bool SetCurrentFolder(const std::wstring& path) = 0;
 

@@ -130,6 +130,15 @@ class FaultyFiles final : public Files {
   bool CreateFolder(const std::wstring& path) override {
     return !gate_.Fails(L"CreateFolder", path, true) && inner_.CreateFolder(path);
   }
+  bool CreateProtectedFolder(const std::wstring& path) override {
+    return !gate_.Fails(L"CreateProtectedFolder", path, true) && inner_.CreateProtectedFolder(path);
+  }
+  bool CreateNewFile(const std::wstring& path, std::string_view bytes) override {
+    return !gate_.Fails(L"CreateNewFile", path, true) && inner_.CreateNewFile(path, bytes);
+  }
+  bool RemoveTree(const std::wstring& path) override {
+    return !gate_.Fails(L"RemoveTree", path, true) && inner_.RemoveTree(path);
+  }
   std::wstring CurrentFolder() override {
     if (gate_.Fails(L"CurrentFolder", L"", false)) return std::wstring();
     return inner_.CurrentFolder();

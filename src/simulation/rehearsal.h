@@ -105,6 +105,8 @@ struct RehearsalFinal {
   bool omnirunKey = false;
   std::optional<uint32_t> enableLUA;
   std::optional<uint32_t> savedEnableLUA;
+  // The saved state says the system had no EnableLUA before.
+  bool savedEnableLUAMissing = false;
   bool runValue = false;
   bool pickupRunValue = false;
   bool stubFile = false;

@@ -67,8 +67,11 @@ RehearsalFinal ReadFinalState(SimMachine& machine) {
   final.omnirunKey = ResumeKeyExists(machine);
   final.enableLUA = DwordAt(machine, RegRoot::LocalMachine,
                             Where(machine, RegRoot::LocalMachine, kSystemPolicyKey, kKeyWow64_64Key), kEnableLua);
-  final.savedEnableLUA = DwordAt(machine, RegRoot::CurrentUser,
-                                 Where(machine, RegRoot::CurrentUser, kSavedUacKey, kKeyWow64_64Key), kEnableLua);
+  final.savedEnableLUA = DwordAt(machine, RegRoot::LocalMachine,
+                                 Where(machine, RegRoot::LocalMachine, kSavedUacKey, kKeyWow64_64Key), kEnableLua);
+  final.savedEnableLUAMissing = ValueExists(
+      machine, RegRoot::LocalMachine, Where(machine, RegRoot::LocalMachine, kSavedUacKey, kKeyWow64_64Key),
+      kEnableLuaMissing);
   final.runValue = ValueExists(machine, RegRoot::CurrentUser,
                                Where(machine, RegRoot::CurrentUser, kUserRunKey, kKeyWow64_64Key), kStubRunValue);
   // The machine-wide value in either view: the program writes its own view,

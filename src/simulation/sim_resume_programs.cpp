@@ -4,6 +4,7 @@
 
 #include "ini/ini_document.h"
 #include "ini/profile.h"
+#include "medium/medium_command_line.h"
 #include "simulation/medium_programs.h"
 #include "simulation/sim_program_log.h"
 #include "stub/resume_start.h"
@@ -78,7 +79,8 @@ void RemoveOwnRunValue(SimMachine& machine, SimProgramLog& log, const std::wstri
   text = text.substr(0, text.find(L'\0'));
   // The full form of the path, as Windows gives the program its own path: a
   // doubled separator in the value still names this copy.
-  const std::wstring named = machine.files.FullPath(TrimWhite(text)).value_or(TrimWhite(text));
+  const std::wstring program = medium::ProgramOfRunValue(text);
+  const std::wstring named = machine.files.FullPath(program).value_or(program);
   if (read == 0 && (type == kRegSz || type == kRegExpandSz) && EqualsNoCase(named, ownPath)) {
     const uint32_t deleted = registry.DeleteValue(key, kRunValue);
     log.log().Number(kPickup, L"Nothing left to resume; removed the Run value Omnirun, result", deleted);

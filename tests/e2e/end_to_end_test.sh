@@ -50,7 +50,7 @@ uac_restored() {
 no_restart_left_behind() {
   ! registry_has '^\[Software\\\\\(Wow6432Node\\\\\)\?Omnirun\]' || fail "the resume key is still there"
   ! registry_has 'VuDidIvi' || fail "a logon hook still starts the resume stub"
-  [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi.exe" ] || fail "the resume stub is still in the Windows folder"
+  [ ! -e "$work/prefix/drive_c/windows/Temp/VuDidIvi" ] || fail "the resume stub's folder is still in the Windows folder"
 }
 
 case "$scenario" in
@@ -81,10 +81,14 @@ case "$scenario" in
       # An item that asks for a restart once installed shows DONE, then the
       # restart text, for moments only, and may be gone from the list before
       # the session reads it again: its driver's values are checked below.
+      # After a rescan the rows read last are the rebuilt list, which offers
+      # what the program still finds missing: the last item shows DONE only
+      # until the list is rebuilt, and an item the rebuilt list no longer
+      # offers was found installed by the program itself.
       case "$want:$outcome" in
         "$want:$want" | "DONE:DONE (then the restart it asks for)") ;;
         "DONE:finished, its last status went by unseen")
-          printf '%s\n' "$restarting_titles" | grep -qxF -- "$title" ||
+          [ "$scenario" = rescan ] || printf '%s\n' "$restarting_titles" | grep -qxF -- "$title" ||
             fail "$title, which asks for no restart, ended unseen" ;;
         *) fail "$title ended as '$outcome', not $want" ;;
       esac

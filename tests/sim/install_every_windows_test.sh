@@ -66,8 +66,8 @@ Edition=0x30
 Wow64=1' 64
 rehearse win8 'Version=6.2.9200
 Wow64=1' 64
-# Windows 2000 keeps its Windows folder in C:\WINNT, and the resume folder in
-# the user's temporary folder.
+# Windows 2000 keeps its Windows folder in C:\WINNT, and with it the folder of
+# the copy of Pickup.exe in its Temp.
 [ -s "$work/win2000/C/WINNT/MvShell.log" ] || fail "no MvShell.log in C:\\WINNT"
-[ -d "$work/win2000/C/Documents and Settings/User/Local Settings/Temp/Omnirun" ] || fail "no resume folder on 2000"
+[ -s "$work/win2000/C/WINNT/Temp/Omnirun/Pickup.exe" ] || fail "no copy of Pickup.exe in C:\\WINNT\\Temp\\Omnirun on 2000"
 echo "install_every_windows_test: ok"

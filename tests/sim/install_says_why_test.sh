@@ -81,9 +81,14 @@ rehearse norun 1 "the restart did not bring the program back: no logon hook was 
 t100_profile "$work/nomachinerun.ini" "$xp
 Without=MachineRun" 32
 rehearse nomachinerun 1 "no logon hook was registered: the key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run is missing"
-t100_profile "$work/nousertemp.ini" "$xp
-Without=UserTemp" 32
-rehearse nousertemp 1 "the logon hook's file is missing: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run Omnirun names C:\\Documents and Settings\\User\\Local Settings\\Temp\\"
+# The resume programs' folders lie in the Windows folder's Temp, which the
+# program makes when it is missing: neither the user's temporary folder nor
+# that one stops a resume.
+for part in UserTemp WindowsTemp; do
+  t100_profile "$work/no$part.ini" "$xp
+Without=$part" 32
+  rehearse "no$part" 0 ""
+done
 # A cleaner in the machine's RunOnce key runs before the hook at the logon:
 # one takes the resume key away, one points it elsewhere.
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\r\n"Cleaner"="C:\\\\Tools\\\\Cleaner.exe"\r\n' \
@@ -97,7 +102,7 @@ Import1=cleaner.reg
 [Program:C:\\Tools\\Cleaner.exe]
 Reg=$effect.reg"
 done
-rehearse keygone 1 "the resume key HKEY_LOCAL_MACHINE\\SOFTWARE\\Omnirun is gone: the logon hook C:\\Windows\\Temp\\VuDidIvi.exe found nothing to start"
+rehearse keygone 1 "the resume key HKEY_LOCAL_MACHINE\\SOFTWARE\\Omnirun is gone: the logon hook C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe found nothing to start"
 rehearse elsewhere 1 "the program the resume key names is not there: FullPathName is E:\\Quorvel.exe"
 python3 - "$work/norun.json" <<'PY' || fail "norun: see above"
 import json, sys

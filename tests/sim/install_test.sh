@@ -25,7 +25,7 @@ for line in raw[2:].decode("utf-16-le").split("\r\n"):
         current[key] = value
 keys = ("INSTALLING DONE FAILED NOTSUITABLE INSTALLNOW CHOOSEONE REBOOT WRONGTYPE CANCELINSTALL APNAME TITLE "
         "DESCRIPTION NAME VERSION STATUS SIZE1 SIZE2 SELECT1 SELECT2 SELECT3 SELECT3S INSTALL CANCEL CATALOG_1 "
-        "CATALOG_2 CATALOG_3 CATALOG_4 CATALOG_5 CATALOG_6 SELECTALL DRIVER APPLICATION NOITEMS").split()
+        "CATALOG_2 CATALOG_3 CATALOG_4 CATALOG_5 CATALOG_6 SELECTALL DRIVER APPLICATION NOITEMS NORESUME").split()
 tags = "ARA CHT GER ENG FRN ITN JPN KOR RUS CHS POR SPA".split()
 assert sorted(sections) == sorted(tags), sorted(sections)
 for tag in tags:
@@ -82,7 +82,7 @@ assert len(bluetooth) == 5, bluetooth
 f = d["final"]
 assert f["omnirunKey"] is False and f["runValue"] is False and f["pickupRunValue"] is False, f
 assert f["stubFile"] is False and f["showDesktopFile"] is False, f
-assert f["enableLUA"] == 1 and f["savedEnableLUA"] is None, f
+assert f["enableLUA"] == 1 and f["savedEnableLUA"] is None and not f["savedEnableLUAMissing"], f
 assert [s.lower() for s in f["snapshots"]] == ["c:\\windows\\mvcd_item_14.jpg"], f
 EOF
 # One main log for all the starts.

@@ -21,7 +21,10 @@ inline const std::wstring kUserRunKey = L"Software\\Microsoft\\Windows\\CurrentV
 inline const std::wstring kMachineRunKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline const std::wstring kUacKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
 inline const std::wstring kSavedUacKey = L"SOFTWARE\\Morvant\\InstallationWizard";
-inline const std::wstring kStubFile = L"C:\\Windows\\Temp\\VuDidIvi.exe";
+inline const std::wstring kStubFolder = L"C:\\Windows\\Temp\\VuDidIvi";
+inline const std::wstring kStubFile = kStubFolder + L"\\VuDidIvi.exe";
+// The Run value of the stub: its path in quotes.
+inline const std::wstring kStubRunCommand = L"\"" + kStubFile + L"\"";
 inline const std::wstring kShowDesktopFile =
     L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\MvDesktop.scf";
 inline const std::string kStubBytes = std::string("MZ\x90\0\x03\0\0\0\r\n\x1A\n\0stub\r\r\n", 19);
@@ -51,7 +54,7 @@ class ResumeTest : public LoggedSimTest {
   std::optional<std::wstring> Text(RegRoot root, const std::wstring& path, const std::wstring& name);
   std::optional<uint32_t> ValueType(RegRoot root, const std::wstring& path, const std::wstring& name);
   std::optional<uint32_t> EnableLua() { return Dword(RegRoot::LocalMachine, kUacKey, L"EnableLUA"); }
-  std::optional<uint32_t> SavedEnableLua() { return Dword(RegRoot::CurrentUser, kSavedUacKey, L"EnableLUA"); }
+  std::optional<uint32_t> SavedEnableLua() { return Dword(RegRoot::LocalMachine, kSavedUacKey, L"EnableLUA"); }
   std::optional<std::wstring> StubRunValue() { return Text(RegRoot::CurrentUser, kUserRunKey, L"VuDidIvi"); }
 
   // The main log's lines written since the last call.

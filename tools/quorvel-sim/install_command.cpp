@@ -128,6 +128,7 @@ void WriteFinal(JsonWriter& json, const sim::RehearsalFinal& final) {
   json.Bool("omnirunKey", final.omnirunKey);
   WriteNumber(json, "enableLUA", final.enableLUA);
   WriteNumber(json, "savedEnableLUA", final.savedEnableLUA);
+  json.Bool("savedEnableLUAMissing", final.savedEnableLUAMissing);
   json.Bool("runValue", final.runValue);
   json.Bool("pickupRunValue", final.pickupRunValue);
   json.Bool("stubFile", final.stubFile);

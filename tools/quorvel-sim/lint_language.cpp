@@ -33,6 +33,18 @@ const std::vector<std::wstring>& TextKeys() {
   return keys;
 }
 
+// Texts the program has an English one of its own for.
+const std::vector<std::wstring>& TextKeysWithFallback() {
+  static const std::vector<std::wstring> keys = {L"NORESUME"};
+  return keys;
+}
+
+std::vector<std::wstring> KnownTextKeys() {
+  std::vector<std::wstring> keys = TextKeys();
+  keys.insert(keys.end(), TextKeysWithFallback().begin(), TextKeysWithFallback().end());
+  return keys;
+}
+
 bool Contains(const std::vector<std::wstring>& names, const std::wstring& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) { return EqualsNoCase(n, name); });
 }
@@ -60,7 +72,13 @@ void LintLanguageTexts(LintContext& context) {
         context.Error("missing-language-key", kFile, tag, key, L"missing: the window shows an empty text here");
       }
     }
+    for (const std::wstring& key : TextKeysWithFallback()) {
+      if (!document->Find(tag, key)) {
+        context.Warning("missing-language-key", kFile, tag, key, L"missing: its users read the English text here");
+      }
+    }
   }
+  const std::vector<std::wstring> known = KnownTextKeys();
   for (const std::wstring& section : sections) {
     if (!Contains(LanguageTags(), section)) {
       context.Warning("unknown-section", kFile, section, L"", L"not an interface language: never read",
@@ -68,9 +86,9 @@ void LintLanguageTexts(LintContext& context) {
       continue;
     }
     for (const std::wstring& key : document->KeyNames(section)) {
-      if (!Contains(TextKeys(), key)) {
+      if (!Contains(known, key)) {
         context.Warning("unknown-key", kFile, section, key, L"not a text of the window: never read",
-                        ClosestName(key, TextKeys()));
+                        ClosestName(key, known));
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include "catalog_command.h"
 #include "evaluate_command.h"
+#include "fleet_command.h"
 #include "install_command.h"
 #include "lint_command.h"
 #include "report_command.h"
@@ -24,6 +25,10 @@ void PrintUsage(FILE* out) {
       "                           [--record-log-writes FILE] [WORD...]\n"
       "       quorvel-sim lint --medium DIR [--json]\n"
       "       quorvel-sim report [--format text|html|json] [--out FILE] PATH...\n"
+      "       quorvel-sim fleet --medium DIR (--machines DIR | --matrix SPEC) [--baseline DIR] [--install]\n"
+      "                         [--jobs N] [--format text|markdown|html|csv|json] [--out FILE] [--shard I/N]\n"
+      "                         [--root DIR]\n"
+      "       quorvel-sim fleet merge [--format F] [--out FILE] FILE...\n"
       "\n"
       "  catalog   load the medium's catalog as the program does at start and list the items\n"
       "            that suit the model, word size, OS and language, grouped by software catalog,\n"
@@ -65,7 +70,16 @@ void PrintUsage(FILE* out) {
       "\n"
       "  lint      check the medium's catalog, software catalogs, programs, check programs and\n"
       "            interface texts for an author's mistakes; one line per finding (--json: a JSON\n"
-      "            report); exit code 1 when there are errors\n",
+      "            report); exit code 1 when there are errors\n"
+      "\n"
+      "  fleet     evaluate the medium on many machines at once, each in processes of its own (--jobs,\n"
+      "            default the cores): every profile of --machines DIR, or the machines --matrix makes\n"
+      "            from a base profile (base=FILE model=A,B os=2000,xp,xp-sp2,vista,7,8 bits=32,64\n"
+      "            lang=0409,...); per machine the gate's answer and what the window shows of each\n"
+      "            item (--install: how the rehearsed installation ended); --baseline DIR: only what\n"
+      "            changes from that medium; --shard I/N: every N-th machine from the I-th, whose\n"
+      "            JSON reports fleet merge joins; see docs/fleet.md. Exit code 0 only when every\n"
+      "            machine ran\n",
       out);
 }
 
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  if (args[0] == "fleet") return quorvel::sim_tool::RunFleetCommand({args.begin() + 1, args.end()});
   if (args[0] == "report") return quorvel::sim_tool::RunReportCommand({args.begin() + 1, args.end()});
   if (args[0] == "lint") return quorvel::sim_tool::RunLintCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "quorvel-sim: unknown command '%s'\n", args[0].c_str());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -494,6 +495,10 @@ bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool 
 bool SimFileSystem::Delete(const std::wstring& path) {
   const auto host = ExistingFile(path);
   if (!host) return false;
+  if (IsHeld(*host)) {
+    errors_.SetLastError(kErrorSharingViolation);
+    return false;
+  }
   std::error_code ec;
   fs::remove(*host, ec);
   NoteRemoved(*host);
@@ -525,6 +530,135 @@ bool SimFileSystem::CreateFolder(const std::wstring& path) {
   }
   NoteCreated(*host);
   return true;
+}
+
+bool SimFileSystem::CreateProtectedFolder(const std::wstring& path) {
+  if (!CreateFolder(path)) return false;
+  const auto host = HostPath(path);
+  std::lock_guard lock(protectionMutex_);
+  protected_.insert(*host);
+  return true;
+}
+
+bool SimFileSystem::CreateNewFile(const std::wstring& path, std::string_view bytes) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host || !fs::is_directory(host->parent_path(), ec)) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  // O_EXCL refuses any name that is there, a link that leads nowhere included.
+  const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    errors_.SetLastError(errno == EEXIST ? kErrorFileExists : kErrorAccessDenied);
+    return false;
+  }
+  NoteCreated(*host);
+  std::string_view out = bytes;
+  bool reportedShort = false;
+  {
+    std::lock_guard lock(protectionMutex_);
+    const auto shortened = shortNewFiles_.find(*host);
+    if (shortened != shortNewFiles_.end()) {
+      out = out.substr(0, std::min(out.size(), shortened->second.keptBytes));
+      reportedShort = shortened->second.reported && out.size() < bytes.size();
+      shortNewFiles_.erase(shortened);
+    }
+  }
+  bool written = true;
+  while (written && !out.empty()) {
+    const ssize_t put = ::write(fd, out.data(), out.size());
+    written = put > 0;
+    if (written) out.remove_prefix(static_cast<size_t>(put));
+  }
+  written = ::close(fd) == 0 && written;
+  if (!written) {
+    errors_.SetLastError(kErrorWriteFault);
+    return false;
+  }
+  if (reportedShort) {
+    errors_.SetLastError(kErrorDiskFull);
+    return false;
+  }
+  return true;
+}
+
+bool SimFileSystem::IsHeld(const fs::path& host) const {
+  std::lock_guard lock(protectionMutex_);
+  return held_.count(host) != 0;
+}
+
+bool SimFileSystem::RemoveHostTree(const fs::path& host) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(host, ec);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (status.type() == fs::file_type::directory) {
+    bool emptied = true;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (const auto& entry : entries) emptied = RemoveHostTree(entry) && emptied;
+    if (!emptied) return false;
+  } else if (IsHeld(host)) {
+    errors_.SetLastError(kErrorSharingViolation);
+    return false;
+  }
+  // A link is removed as itself, never what it leads to.
+  if (!fs::remove(host, ec) || ec) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  NoteRemoved(host);
+  std::lock_guard lock(protectionMutex_);
+  protected_.erase(host);
+  return true;
+}
+
+bool SimFileSystem::RemoveTree(const std::wstring& path) {
+  const auto host = HostPath(path);
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  return RemoveHostTree(*host);
+}
+
+bool SimFileSystem::OrdinaryUserCanChange(const std::wstring& path) const {
+  const auto host = HostPath(path);
+  if (!host) return false;
+  std::lock_guard lock(protectionMutex_);
+  for (fs::path at = *host; at.has_relative_path(); at = at.parent_path()) {
+    if (protected_.count(at) != 0) return false;
+  }
+  return true;
+}
+
+bool SimFileSystem::IsProtectedFolder(const std::wstring& path) const {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host || !fs::is_directory(*host, ec)) return false;
+  std::lock_guard lock(protectionMutex_);
+  return protected_.count(*host) != 0;
+}
+
+void SimFileSystem::HoldOpen(const std::wstring& path) {
+  const auto host = HostPath(path);
+  if (!host) return;
+  std::lock_guard lock(protectionMutex_);
+  held_.insert(*host);
+}
+
+void SimFileSystem::LetGo(const std::wstring& path) {
+  const auto host = HostPath(path);
+  if (!host) return;
+  std::lock_guard lock(protectionMutex_);
+  held_.erase(*host);
+}
+
+void SimFileSystem::ShortenNextNewFile(const std::wstring& path, size_t keptBytes, bool reported) {
+  const auto host = HostPath(path);
+  if (!host) return;
+  std::lock_guard lock(protectionMutex_);
+  shortNewFiles_[*host] = ShortWrite{keptBytes, reported};
 }
 
 std::wstring SimFileSystem::CurrentFolder() {

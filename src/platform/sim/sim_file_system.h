@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,6 +68,22 @@ class SimFileSystem final : public Files {
   void RecordAppends(const std::filesystem::path& hostFile);
   std::vector<uint32_t> RecordedAppends() const;
 
+  // What an ordinary user (one without administrator rights) may do here:
+  // change the file or folder the path names, unless a folder made with
+  // CreateProtectedFolder holds it (or is it). A file a user plants elsewhere
+  // stays the user's to rewrite.
+  bool OrdinaryUserCanChange(const std::wstring& path) const;
+  // Whether the path names a folder made with CreateProtectedFolder.
+  bool IsProtectedFolder(const std::wstring& path) const;
+  // Another program keeps the file open without sharing its deletion: Delete
+  // and RemoveTree fail on it with ERROR_SHARING_VIOLATION until it lets go.
+  void HoldOpen(const std::wstring& path);
+  void LetGo(const std::wstring& path);
+  // The next CreateNewFile of the path keeps only the first keptBytes of what
+  // it is given; reported: its write says so (ERROR_DISK_FULL), else it says
+  // all went in.
+  void ShortenNextNewFile(const std::wstring& path, size_t keptBytes, bool reported);
+
   bool Exists(const std::wstring& path) override;
   bool CreateEmpty(const std::wstring& path) override;
   bool Append(const std::wstring& path, std::string_view bytes) override;
@@ -76,6 +93,9 @@ class SimFileSystem final : public Files {
   bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
   bool Delete(const std::wstring& path) override;
   bool CreateFolder(const std::wstring& path) override;
+  bool CreateProtectedFolder(const std::wstring& path) override;
+  bool CreateNewFile(const std::wstring& path, std::string_view bytes) override;
+  bool RemoveTree(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
   // An existing log takes the write with one opening of its host file.
@@ -111,8 +131,23 @@ class SimFileSystem final : public Files {
   void KeepResolution(const std::wstring& key, const std::filesystem::path& host) const;
   void ForgetResolutions() const;
 
+  // Removes the host entry and what is in it, a link as itself, sparing what
+  // is held open; false when anything stays.
+  bool RemoveHostTree(const std::filesystem::path& host);
+  bool IsHeld(const std::filesystem::path& host) const;
+
   std::filesystem::path root_;
   SystemErrors& errors_;
+  // Host paths of the folders CreateProtectedFolder made, and of the files
+  // held open by another program.
+  mutable std::mutex protectionMutex_;
+  std::set<std::filesystem::path> protected_;
+  std::set<std::filesystem::path> held_;
+  struct ShortWrite {
+    size_t keptBytes = 0;
+    bool reported = false;
+  };
+  std::map<std::filesystem::path, ShortWrite> shortNewFiles_;
   std::map<wchar_t, std::filesystem::path> mappedDrives_;
   std::wstring currentFolder_ = L"C:\\";
   mutable std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_files.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,52 @@ bool ReadUpTo(HANDLE file, size_t maxBytes, std::string& out) {
   buffer.resize(total);
   out = std::move(buffer);
   return true;
+}
+
+// Removes what path names, a link as itself. A real folder is held open
+// without letting anyone delete or rename it while its entries are removed
+// by their paths under it: whoever may change the folder cannot swap it for
+// a link in the meantime and have something else removed.
+bool RemoveTreeAt(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return ::DeleteFileW(path.c_str()) != FALSE;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    const UniqueHandle pin(::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         kShareReadWrite, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!pin.Valid()) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(pin.Get(), &info)) return false;
+    // Swapped for a link before it was held: only the link goes, below.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      WIN32_FIND_DATAW entry{};
+      const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &entry);
+      if (search == INVALID_HANDLE_VALUE) return false;
+      DWORD firstFailure = ERROR_SUCCESS;  // what stopped the first entry that stays
+      do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (!RemoveTreeAt(path + L"\\" + name) && firstFailure == ERROR_SUCCESS) firstFailure = ::GetLastError();
+      } while (::FindNextFileW(search, &entry));
+      const DWORD listed = ::GetLastError();
+      ::FindClose(search);
+      if (firstFailure == ERROR_SUCCESS && listed != ERROR_NO_MORE_FILES) firstFailure = listed;
+      if (firstFailure != ERROR_SUCCESS) {
+        ::SetLastError(firstFailure);
+        return false;
+      }
+    }
+  }
+  // A folder that was swapped in after the pin went is either a link, which
+  // goes as itself, or not empty, which stays.
+  return ::RemoveDirectoryW(path.c_str()) != FALSE;
 }
 
 }  // namespace
@@ -155,6 +202,52 @@ bool Win32Files::Copy(const std::wstring& from, const std::wstring& to, bool fai
 bool Win32Files::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
 
 bool Win32Files::CreateFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
+
+ProtectedFolderSecurity::ProtectedFolderSecurity() {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedFolderSddl, SDDL_REVISION_1, &descriptor,
+                                                             nullptr)) {
+    descriptor_ = descriptor;
+  }
+}
+
+ProtectedFolderSecurity::~ProtectedFolderSecurity() {
+  if (descriptor_ == nullptr) return;
+  const DWORD error = ::GetLastError();
+  ::LocalFree(descriptor_);
+  ::SetLastError(error);
+}
+
+bool Win32Files::CreateProtectedFolder(const std::wstring& path) {
+  const ProtectedFolderSecurity descriptor;
+  if (descriptor.get() == nullptr) return false;
+  SECURITY_ATTRIBUTES security{};
+  security.nLength = sizeof security;
+  security.lpSecurityDescriptor = descriptor.get();
+  security.bInheritHandle = FALSE;
+  return ::CreateDirectoryW(path.c_str(), &security) != FALSE;
+}
+
+bool Win32Files::CreateNewFile(const std::wstring& path, std::string_view bytes) {
+  if (bytes.size() > std::numeric_limits<DWORD>::max()) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  // Nobody writes it while it is being written.
+  const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  const DWORD size = static_cast<DWORD>(bytes.size());
+  DWORD written = 0;
+  if (size > 0 && !::WriteFile(file.Get(), bytes.data(), size, &written, nullptr)) return false;
+  if (written != size) {
+    ::SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
+}
+
+bool Win32Files::RemoveTree(const std::wstring& path) { return RemoveTreeAt(path); }
 
 std::wstring Win32Files::CurrentFolder() {
   // The first call tells the size with the terminator; another thread may

@@ -17,6 +17,9 @@ class Win32Files final : public Files {
   bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
   bool Delete(const std::wstring& path) override;
   bool CreateFolder(const std::wstring& path) override;
+  bool CreateProtectedFolder(const std::wstring& path) override;
+  bool CreateNewFile(const std::wstring& path, std::string_view bytes) override;
+  bool RemoveTree(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
 };
@@ -25,5 +28,26 @@ class Win32Files final : public Files {
 // folder: "C:\" (3), "C:" (2), "\\server\share\" (up to and with the
 // separator after the share), "\\?\C:\" (7), "\" (1); 0 for a relative path.
 size_t PathRootLength(const std::wstring& path);
+
+// The security descriptor CreateProtectedFolder gives a folder, as SDDL: a
+// protected DACL (nothing inherited from the parent) with full control for
+// SYSTEM and the Administrators group, read and execute for the Users group,
+// each handed down to the files and folders made in it.
+inline constexpr wchar_t kProtectedFolderSddl[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+
+// That descriptor in the system's own form, as CreateProtectedFolder hands it
+// to CreateDirectoryW; get() is null when the system could not make it (the
+// last error then tells why).
+class ProtectedFolderSecurity {
+ public:
+  ProtectedFolderSecurity();
+  ~ProtectedFolderSecurity();
+  ProtectedFolderSecurity(const ProtectedFolderSecurity&) = delete;
+  ProtectedFolderSecurity& operator=(const ProtectedFolderSecurity&) = delete;
+  void* get() const { return descriptor_; }  // a PSECURITY_DESCRIPTOR
+
+ private:
+  void* descriptor_ = nullptr;
+};
 
 }  // namespace quorvel::win32

@@ -218,11 +218,16 @@ TEST_F(PickupWineTest, RemovesTheRunValueThatNamesItWhenNothingIsLeftToResume) {
     std::wstring runValue;
     bool removed;
   };
-  // The installer's temporary folder ends with a separator and gets "\Omnirun"
+  // The installer writes the path in quotes; an older one wrote it bare, and
+  // its temporary folder ended with a separator before "\Omnirun" was
   // appended: a doubled separator names the same file.
-  const Case cases[] = {{L"", true}, {scratch_.path() + L"\\Pickup.exe", true}, {L"C:\\Other\\Pickup.exe", false}};
+  const Case cases[] = {{L"\"" + pickup_ + L"\"", true},
+                        {pickup_, true},
+                        {scratch_.path() + L"\\Pickup.exe", true},
+                        {L"\"C:\\Other\\Pickup.exe\"", false},
+                        {L"C:\\Other\\Pickup.exe", false}};
   for (const Case& c : cases) {
-    const std::wstring runValue = c.runValue.empty() ? pickup_ : c.runValue;
+    const std::wstring& runValue = c.runValue;
     SCOPED_TRACE(std::string(runValue.begin(), runValue.end()));
     ASSERT_TRUE(SetString(kRunKey, L"Omnirun", runValue, 0));
 

@@ -56,8 +56,9 @@ std::wstring FullPathOf(const std::wstring& path) {
   return std::wstring(buffer, length);
 }
 
-// Removes the Run value "Omnirun" when it names this very file; a value that
-// names another program is not this program's to remove.
+// Removes the Run value "Omnirun" when it names this very file (quoted, as
+// the installer writes it, or not); a value that names another program is not
+// this program's to remove.
 void RemoveOwnRunValue(stub::StubLog& log, const std::wstring& ownPath) {
   HKEY key = nullptr;
   LSTATUS result = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key);
@@ -70,7 +71,7 @@ void RemoveOwnRunValue(stub::StubLog& log, const std::wstring& ownPath) {
   DWORD type = 0;
   result = ::RegQueryValueExW(key, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
   if (result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) &&
-      EqualsNoCase(FullPathOf(TrimWhite(data)), ownPath)) {
+      EqualsNoCase(FullPathOf(ProgramOfRunValue(data)), ownPath)) {
     result = ::RegDeleteValueW(key, kRunValue);
     log.Number(kSource, L"Nothing left to resume; removed the Run value Omnirun, result", result);
   } else {
