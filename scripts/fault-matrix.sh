@@ -4,7 +4,8 @@
 # tree under the sanitizers. The matrix is shared among SHARDS test programs
 # run side by side (default: one per core); each program's output goes to
 # build/fault-matrix-<i>.log and is shown at the end. The power-loss table goes
-# to build/power-loss.txt.
+# to build/power-loss.txt. Every run of both fails when a row shows DONE for an
+# item that was not installed (the table's last column then says which).
 # About 50 minutes of one core for the matrix (about 7,000 runs, most of the
 # time spent in the program's start-ups, which every run makes again), so about
 # 25 minutes on two free cores; more on a loaded machine (measured in the

@@ -2,7 +2,8 @@
 # Makes a Wine prefix look like a Morvant M-540 that the sample medium serves,
 # so that the medium offers something real there: the board name, the
 # notebook's devices (ROOT-enumerated, with the sample medium's hardware IDs
-# and older drivers), UAC on, and older versions of two sample applications.
+# and older drivers), UAC on, and older versions of two sample applications
+# (Touchpad Utility 3.1.0 installed by Windows Installer from its package).
 # It mirrors the machine of docs/profiles/m540-rehearsal-win7-x64.ini, except
 # that the Windows 7 update KB2533623 is not installed yet.
 #
@@ -14,7 +15,8 @@
 # Running it again gives the same machine: whatever the sample installers put
 # there (applications, driver values, the update) is taken away first, and the
 # devices are set, not added. Needs the Windows tree (scripts/build.sh windows)
-# for tests/wine/tools' quorvel-devices.exe.
+# for tests/wine/tools' quorvel-devices.exe and the older Touchpad Utility's
+# package (tools/medium/packages).
 #
 # Wine takes the board name from /sys/class/dmi, which a prefix cannot hold:
 # the model is written to PREFIX/quorvel-board-name, and scripts/wine-run.sh
@@ -24,7 +26,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${1:?usage: prepare-wine-machine.sh PREFIX [MODEL]}
 model=${2:-M-540}
 devices_tool=$root/build/windows/tests/wine/tools/quorvel-devices.exe
-[ -f "$devices_tool" ] || { echo "prepare-wine-machine: no $devices_tool (scripts/build.sh windows)" >&2; exit 2; }
+old_touchpad=$root/build/windows/tools/medium/packages/TouchpadUtility-3.1.0.msi
+for needed in "$devices_tool" "$old_touchpad"; do
+  [ -f "$needed" ] || { echo "prepare-wine-machine: no $needed (scripts/build.sh windows)" >&2; exit 2; }
+done
 
 if [ ! -d "$prefix" ]; then
   mkdir -p "$(dirname "$prefix")"
@@ -36,12 +41,17 @@ export QUORVEL_WINEPREFIX=$prefix WINEPREFIX=$prefix
 rm -f "$prefix/quorvel-board-name"
 run() { "$root/scripts/wine-run.sh" "$@" </dev/null; }
 
-# The applications: every trace of the sample installers goes, then the older
-# Power Manager and Touchpad Utility are installed as their installers leave
-# them. A 32-bit program's view of HKLM\SOFTWARE is Wow6432Node.
+# The applications: every trace of the sample installers goes (the products
+# of the medium's Windows Installer packages through Windows Installer, which
+# ends with an error for a product that is not there), then the older Power
+# Manager is put in as its installer leaves it and the older Touchpad Utility
+# installed from its package. A 32-bit program's view of HKLM\SOFTWARE is
+# Wow6432Node.
 uninstall='HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
 power_guid='{6C1F0B4E-3A7D-4C2B-9F5E-1D2A3B4C5D6E}'
 touchpad_guid='{2D4E6F80-1A3B-4C5D-8E9F-0A1B2C3D4E5F}'
+msi_products=("$touchpad_guid" '{9E3B5D71-2C4A-4F8E-B6D1-7A9C0E2F4B36}' '{3F6A8C20-5E7B-4D91-B2A4-C8E0F1D3A597}')
+for product in "${msi_products[@]}"; do run msiexec /x "$product" /qn /norestart > /dev/null 2>&1 || true; done
 for folder in "Program Files" "Program Files (x86)"; do rm -rf "$prefix/drive_c/$folder/Morvant"; done
 power_folder="$prefix/drive_c/Program Files (x86)/Morvant/Power Manager"
 mkdir -p "$power_folder"
@@ -52,8 +62,7 @@ mkdir -p "$(dirname "$reg_file")"
   echo 'Windows Registry Editor Version 5.00'
   echo
   echo '[-HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Morvant]'
-  for key in "$power_guid" "$touchpad_guid" MorvantCameraStudio MorvantDVDPlayer MorvantBDPlayer MorvantHotkey \
-      MorvantRecovery KB2533623 KB2686509; do
+  for key in "$power_guid" MorvantDVDPlayer MorvantBDPlayer MorvantHotkey MorvantRecovery KB2533623 KB2686509; do
     echo "[-$uninstall\\$key]"
   done
   echo
@@ -68,14 +77,11 @@ mkdir -p "$(dirname "$reg_file")"
   echo '"DisplayVersion"="2.0.0"'
   echo '"Publisher"="Morvant"'
   echo '"InstallLocation"="C:\\Program Files (x86)\\Morvant\\Power Manager"'
-  echo
-  echo "[$uninstall\\$touchpad_guid]"
-  echo '"DisplayName"="Morvant Touchpad Utility"'
-  echo '"DisplayVersion"="3.1.0"'
-  echo '"Publisher"="Morvant"'
 } | sed 's/$/\r/' > "$reg_file"
 run regedit /S 'C:\windows\temp\quorvel-machine.reg'
 rm -f "$reg_file"
+run msiexec /i "Z:$(printf '%s' "$old_touchpad" | tr / '\\')" /qn /norestart ||
+  { echo "prepare-wine-machine: Windows Installer could not install $old_touchpad" >&2; exit 1; }
 # regedit here is a 32-bit program: what Windows keeps in the 64-bit view (the
 # updates' servicing packages, and UAC's switch, which Windows shares between
 # the views) is written with reg's /reg:64. A key that is not there is fine.

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   clang libclang-rt-14-dev
   time
+  msitools wixl nsis  # the sample medium's Windows Installer and NSIS packages
   chromium  # the report's and the fleet's HTML pages are shown in it by tests (headless)
 )
 

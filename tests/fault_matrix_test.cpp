@@ -1,7 +1,8 @@
 // The sample medium's whole installation, restarts included, with the k-th call
 // of one port failing, for every port and every k the run makes: each run must
-// end, keep every main-log line the log could still write, and account for
-// every ticked item. CI runs a deterministic stride of the matrix;
+// end, keep every main-log line the log could still write, show DONE only for
+// items installed (or verified) in that start or after their verified
+// install's restart, and account for every ticked item. CI runs a deterministic stride of the matrix;
 // QUORVEL_FAULT_STRIDE=1 (scripts/fault-matrix.sh) runs all of it, and
 // QUORVEL_FAULT_SHARD=i/n only every n-th of the chosen cells from the i-th, so
 // that n programs share the matrix on n cores.

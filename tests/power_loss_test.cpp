@@ -1,7 +1,10 @@
 // The sample medium's installation with the power going off between two of the
 // program's changes to the machine, at every such point from the first start
 // to the end: after the boot and the logon, no ticked item may be left
-// uninstalled with nothing pending that would install it.
+// uninstalled with nothing pending that would install it, and no row of any
+// start may show DONE for an item whose installer did not run (or whose
+// install was not verified) in that start, save the post-check that goes on
+// after a verified install's restart.
 // QUORVEL_POWER_TABLE=FILE writes one line per cut point (docs/power-loss.md);
 // QUORVEL_POWER_STRIDE=N cuts at every N-th point only.
 #include <gtest/gtest.h>
@@ -9,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <unistd.h>
 
 #include "simulation/power_loss.h"
@@ -20,13 +25,14 @@ namespace {
 
 using sim::PowerLossRun;
 
-sim::FaultScenario Scenario(const char* profile) {
+sim::FaultScenario Scenario(const char* profile, std::optional<std::set<int>> tick) {
   sim::FaultScenario scenario;
   scenario.medium = testing::SampleMediumFolder();
   scenario.profile = testing::DocumentedProfile(profile);
   scenario.root = std::filesystem::temp_directory_path() /
                   ("quorvel-power-" + std::to_string(getpid()) + "-" + std::string(profile));
   scenario.options.maxRestarts = 12;
+  scenario.options.tick = std::move(tick);
   return scenario;
 }
 
@@ -70,8 +76,13 @@ uint64_t Stride() {
   return value > 0 ? static_cast<uint64_t>(value) : 1;
 }
 
-void CutEverywhere(const char* profile) {
-  const sim::FaultScenario scenario = Scenario(profile);
+void CutEverywhere(const char* profile, std::optional<std::set<int>> tick = std::nullopt) {
+  const sim::FaultScenario scenario = Scenario(profile, tick);
+  std::string label = profile;
+  if (tick) {
+    label += " --tick ";
+    for (int n : *tick) label += (label.back() == ' ' ? "" : ",") + std::to_string(n);
+  }
   const sim::PowerLossBaseline baseline = sim::RunWithoutPowerLoss(scenario);
   ASSERT_TRUE(baseline.run.problems.empty()) << ToUtf8(baseline.run.problems.front());
   ASSERT_FALSE(baseline.run.ticked.empty());
@@ -94,7 +105,7 @@ void CutEverywhere(const char* profile) {
     const PowerLossRun run = sim::RunWithPowerCut(scenario, baseline, point);
     ++runs;
     const std::set<int> lost = sim::LostItems(run, baseline);
-    if (table.is_open()) table << profile << " | " << Describe(run, lost) << "\n";
+    if (table.is_open()) table << label << " | " << Describe(run, lost) << "\n";
     EXPECT_TRUE(run.cut) << "cut " << point;
     for (const auto& problem : run.problems) ADD_FAILURE() << Describe(run, lost) << ": " << ToUtf8(problem);
     if (lost.empty()) continue;
@@ -107,7 +118,7 @@ void CutEverywhere(const char* profile) {
   }
   std::printf("%s: %zu changes, %zu cut points, %zu run (stride %llu), %zu before the first resume key, "
               "%zu with items lost\n",
-              profile, baseline.changes.size(), points.size(), runs, static_cast<unsigned long long>(stride),
+              label.c_str(), baseline.changes.size(), points.size(), runs, static_cast<unsigned long long>(stride),
               interrupted, withLoss);
   std::error_code ec;
   std::filesystem::remove_all(scenario.root, ec);
@@ -115,6 +126,14 @@ void CutEverywhere(const char* profile) {
 
 TEST(PowerLossTest, NoItemIsLostWhereverThePowerGoesOffInAWindows7Installation) {
   CutEverywhere("m540-rehearsal-win7-x64.ini");
+}
+
+// The audio driver restarts after its install and again once it is finished,
+// the Bluetooth driver fails, the fingerprint driver restarts after its
+// install: each restart rewrites a key whose list and step the one before
+// left, and no cut between those writes may show the failed driver DONE.
+TEST(PowerLossTest, NoRowShowsDoneForAnItemThatWasNotInstalledWhenTheResumeKeyIsRewritten) {
+  CutEverywhere("m540-rehearsal-win7-x64.ini", std::set<int>{2, 14, 17});
 }
 
 TEST(PowerLossTest, NoItemIsLostWhereverThePowerGoesOffInAWindowsXpInstallation) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,24 +147,68 @@ TEST_F(ResumeStateTest, ReadingBackSetsTheResumeFlagsAndKeepsAListUntilTheInstal
 }
 
 // The key of the restart before is still there when the next restart writes
-// its own. Wherever the power goes off between the writes, the new list never
-// meets the old step: that could send the new first item past its install.
-TEST_F(ResumeStateTest, APowerLossWhileTheKeyIsRewrittenNeverPairsTheNewListWithTheOldStep) {
-  for (uint64_t cut = 0; cut < 12; ++cut) {
-    window().sRestartInstallList = L"17@15@16";
-    g_dwRebootFlag = 3;
+// its own. Wherever the power goes off between the writes, a step is never
+// left with a list it was not recorded for: the old list with the new step
+// sent the old first item past its installer, and the new list with the old
+// step the new one. What each cut leaves is read back as the next start does.
+TEST_F(ResumeStateTest, APowerLossWhileTheKeyIsRewrittenNeverPairsAListWithAnotherListsStep) {
+  struct Found {
+    std::optional<std::wstring> list;
+    std::optional<uint32_t> flag;
+    bool operator==(const Found&) const = default;
+  };
+  const Found oldPair{L"17@15@16", 3u};
+  const Found newPair{L"15@16", 1u};
+  const Found oldListAlone{L"17@15@16", std::nullopt};
+  const Found newListAlone{L"15@16", std::nullopt};
+  std::vector<Found> seen;
+  for (uint64_t cut = 0;; ++cut) {
+    NewStart();
+    machine_->registry.RemovePath(RegRoot::LocalMachine, kResumeKey32);
+    window().sRestartInstallList = oldPair.list.value();
+    g_dwRebootFlag = oldPair.flag.value();
     WriteResumeKey(window());
-    window().sRestartInstallList = L"15@16";
-    g_dwRebootFlag = 1;
+    window().sRestartInstallList = newPair.list.value();
+    g_dwRebootFlag = newPair.flag.value();
     sim::PowerCut plan(cut);
     {
       sim::FaultyPlatform faulty(*machine_, plan);
       ScopedPlatform scope(faulty.platform());
       WriteResumeKey(window());
     }
-    const auto list = KeyText(L"InstallWaitingList");
-    const auto flag = KeyDword(L"RebootFlag");
-    EXPECT_TRUE((list == L"17@15@16") || (list == L"15@16" && flag == 1u)) << "cut after " << cut << " changes";
+    const Found found{KeyText(L"InstallWaitingList"), KeyDword(L"RebootFlag")};
+    EXPECT_TRUE(found == oldPair || found == newPair || found == oldListAlone || found == newListAlone)
+        << "cut after " << cut << " changes: " << ToUtf8(found.list.value_or(L"(none)")) << " with step "
+        << (found.flag ? std::to_string(*found.flag) : "(none)");
+    if (seen.empty() || !(seen.back() == found)) seen.push_back(found);
+
+    // The next start: a list without its step starts its first item afresh.
+    NewStart();
+    GetContinueInstallList(window());
+    EXPECT_EQ(g_dwContFlag, found.flag.value_or(0u)) << "cut after " << cut << " changes";
+    if (!plan.Cut()) break;
+  }
+  // Every stage of the rewrite was met by some cut.
+  EXPECT_EQ(seen, (std::vector<Found>{oldPair, oldListAlone, newListAlone, newPair}));
+}
+
+// The step is recorded for the list's first item; the number read with it is
+// that item's, by the same rule that ticks the listed items.
+TEST_F(ResumeStateTest, TheRecordedStepBelongsToTheItemThatHeadsTheList) {
+  const struct {
+    std::wstring list;
+    int head;
+  } cases[] = {
+      {L"17@8@6", 17}, {L"8", 8}, {L" 12 @3", 12}, {L"@@5@7", 5}, {L"x@5", -1}, {L"007@5", -1}, {L"99999999999", -1},
+  };
+  for (const auto& c : cases) {
+    window().sRestartInstallList = c.list;
+    g_dwRebootFlag = 3;
+    WriteResumeKey(window());
+    NewStart();
+    EXPECT_EQ(GetContinueInstallList(window()), c.list);
+    EXPECT_TRUE(g_bContInst);
+    EXPECT_EQ(g_nContItemNo, c.head) << ToUtf8(c.list);
   }
 }
 

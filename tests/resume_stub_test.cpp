@@ -136,6 +136,45 @@ TEST_F(ResumeStubTest, EndsWithOneWhenTheKeyIsGoneFromBothViews) {
   EXPECT_TRUE(machine_->processes.Runs().empty());
 }
 
+// The installation the stub was placed for has ended when no view holds the
+// key: its Run value would start it at every logon, for nothing. A value
+// that names another program, or a key still there, is left alone.
+TEST_F(ResumeStubTest, RemovesItsOwnRunValueOnceNoResumeKeyIsLeft) {
+  const std::wstring stubPath = L"C:\\Windows\\Temp\\VuDidIvi.exe";
+  const std::wstring runKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  struct Case {
+    const char* name;
+    std::wstring runValue;
+    const wchar_t* keyValue;  // FullPathName in the 32-bit view; nullptr: no key
+    int exitCode;
+    bool kept;
+  } cases[] = {
+      {"its own path", stubPath, nullptr, 1, false},
+      {"its own path quoted, in another case", L" \"c:\\windows\\temp\\VUDIDIVI.EXE\" ", nullptr, 1, false},
+      {"its own path with a doubled separator", L"C:\\Windows\\Temp\\\\VuDidIvi.exe", nullptr, 1, false},
+      {"another program", L"C:\\Tools\\VuDidIvi.exe", nullptr, 1, true},
+      {"a key without a path", stubPath, L"", 1, true},
+      {"a key to resume", stubPath, L"D:\\Quorvel.exe", 0, true},
+  };
+  for (const Case& c : cases) {
+    machine_->registry.RemovePath(RegRoot::LocalMachine, kKey32);
+    machine_->registry.SetString(RegRoot::CurrentUser, runKey, L"VuDidIvi", c.runValue);
+    if (c.keyValue != nullptr) machine_->registry.SetString(RegRoot::LocalMachine, kKey32, L"FullPathName", c.keyValue);
+    machine_->processes.SetProgram(kProgram, {});
+    stub::PortResumeMachine machine(nullptr, stubPath);
+    stub::StubLog log(machine, kLog);
+    EXPECT_EQ(stub::RunStub(machine, log, stub::ResumeOptions{}), c.exitCode) << c.name;
+    EXPECT_EQ(machine_->registry.GetString(RegRoot::CurrentUser, runKey, L"VuDidIvi").has_value(), c.kept) << c.name;
+  }
+  const auto bodies = LogBodies();
+  EXPECT_EQ(std::count(bodies.begin(), bodies.end(),
+                       L"[VuDidIvi]\tNothing left to resume; removed the Run value VuDidIvi, result : 0"),
+            3);
+  EXPECT_EQ(std::count(bodies.begin(), bodies.end(),
+                       L"[VuDidIvi]\tNothing left to resume; the Run value VuDidIvi does not name this program, kept"),
+            1);
+}
+
 TEST_F(ResumeStubTest, StartsNothingFromAValueThatIsNoPathWithinTheBuffer) {
   struct Case {
     const char* name;

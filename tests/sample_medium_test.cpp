@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "catalog/value_rule.h"
@@ -52,8 +55,10 @@ TEST_F(SampleMediumTest, EveryCommandNamesItsProgramApartFromItsParametersAsTheW
       const std::string what = ToUtf8(section + L": " + command);
       EXPECT_EQ(StartsWith(split.path, L"D:\\I386\\"), onMedium) << what;
       EXPECT_EQ(split.path.find(L' '), std::wstring::npos) << what;
-      EXPECT_TRUE(EqualsNoCase(split.path.substr(split.path.size() - 4), L".exe") ||
-                  EqualsNoCase(split.path.substr(split.path.size() - 4), L".msu"))
+      // A Windows Installer package opens through its file association.
+      const std::wstring extension = split.path.substr(split.path.size() - 4);
+      EXPECT_TRUE(EqualsNoCase(extension, L".exe") || EqualsNoCase(extension, L".msu") ||
+                  EqualsNoCase(extension, L".msi"))
           << what;
       EXPECT_FALSE(split.parameters.empty()) << what;
       EXPECT_EQ(split.parameters.find(L'"'), std::wstring::npos) << "one \"%%\" only: " << what;
@@ -162,6 +167,65 @@ struct MediumProgram {
   bool uninstall;     // run with the item's uninstall parameters
 };
 
+// The engine packages of the medium (Windows Installer and NSIS), built from
+// tools/medium/packages: the version and the uninstall entry each one writes,
+// read from the build's own lines (tools/medium/CMakeLists.txt) and the NSIS
+// script, so that the catalog and the build cannot drift apart.
+struct EnginePackage {
+  std::string version;
+  std::string uninstallKey;  // the key name under ...\CurrentVersion\Uninstall
+};
+
+const std::filesystem::path kSourceRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The words of the build line that makes OUTPUT (a function call whose first
+// argument is OUTPUT), from its source on: source, version, and for Windows
+// Installer the product code.
+std::vector<std::string> BuildLine(const std::string& function, const std::string& output) {
+  std::istringstream lines(FileText(kSourceRoot / "tools" / "medium" / "CMakeLists.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(function + "(" + output + " ", 0) != 0) continue;
+    std::istringstream words(line.substr(function.size() + 1 + output.size()));
+    std::vector<std::string> result;
+    for (std::string word; words >> word;) result.push_back(word);
+    return result;
+  }
+  return {};
+}
+
+std::optional<EnginePackage> MsiPackage(const std::string& output) {
+  const std::vector<std::string> words = BuildLine("quorvel_msi_package", output);
+  if (words.size() < 3) return std::nullopt;
+  return EnginePackage{words[1], words[2]};
+}
+
+std::optional<EnginePackage> NsisPackage(const std::string& output) {
+  const std::vector<std::string> words = BuildLine("quorvel_nsis_package", output);
+  if (words.size() < 2) return std::nullopt;
+  const std::string script = FileText(kSourceRoot / "tools" / "medium" / "packages" / words[0]);
+  const std::string define = "!define UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  const size_t at = script.find(define);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t from = at + define.size();
+  return EnginePackage{words[1], script.substr(from, script.find('"', from) - from)};
+}
+
+// What the build puts where on the medium.
+std::optional<EnginePackage> EnginePackageAt(const std::wstring& program) {
+  if (EqualsNoCase(program, L"D:\\I386\\Touchpad\\TouchpadUtility.msi")) return MsiPackage("TouchpadUtility.msi");
+  if (EqualsNoCase(program, L"D:\\I386\\Camera\\CameraStudio.msi")) return MsiPackage("CameraStudio.msi");
+  if (EqualsNoCase(program, L"D:\\I386\\Recovery\\Setup.exe")) return NsisPackage("RecoverySetup.exe");
+  return std::nullopt;
+}
+
 class SampleInstallersTest : public SampleMediumTest {
  protected:
   SampleInstallersTest() : catalog_(LoadIniFile(L"D:\\Lib\\Omnirun.ini")) {}
@@ -214,11 +278,19 @@ class SampleInstallersTest : public SampleMediumTest {
 TEST_F(SampleInstallersTest, EveryProgramTheCatalogRunsFromTheMediumHasAnInstallerFileThatSaysWhatItDoes) {
   const std::vector<MediumProgram> programs = Programs();
   EXPECT_GE(programs.size(), 20u);
+  int packages = 0;
   for (const MediumProgram& program : programs) {
     const std::string what = ToUtf8(FormatW(L"Item_%d %ls: %ls", program.item, program.key.c_str(), program.path.c_str()));
+    if (EnginePackageAt(program.path)) {
+      ++packages;
+      continue;
+    }
     EXPECT_TRUE(EqualsNoCase(program.path.substr(program.path.size() - 4), L".exe")) << what;
     EXPECT_EQ(SetupOf(program.path).error, L"") << what;
   }
+  // Touchpad Utility and Camera Studio (Windows Installer), Recovery Manager
+  // (NSIS) for its install and its uninstall.
+  EXPECT_EQ(packages, 4);
 }
 
 // What each installer puts in place is what the catalog verifies afterwards:
@@ -232,6 +304,16 @@ TEST_F(SampleInstallersTest, EachInstallerInstallsExactlyWhatItsItemVerifies) {
     if (program.key != L"Slient_Install_Cmd") continue;
     const int n = program.item;
     const std::string what = ToUtf8(FormatW(L"Item_%d: %ls", n, program.path.c_str()));
+    if (const auto package = EnginePackageAt(program.path)) {
+      // The engine writes the uninstall entry the catalog checks, with the
+      // package's version as DisplayVersion.
+      ++checked;
+      EXPECT_EQ(package->version, ToUtf8(Value(n, L"Version"))) << what;
+      EXPECT_TRUE(EqualsNoCase(Value(n, L"Version_Path"), std::wstring(medium::kUninstallRoot) + L"\\" +
+                                                              FromUtf8(package->uninstallKey) + L"\\"))
+          << what << " checks " << ToUtf8(Value(n, L"Version_Path"));
+      continue;
+    }
     const medium::SampleSetup setup = SetupOf(program.path);
     ASSERT_EQ(setup.error, L"") << what;
     const std::wstring type = Value(n, L"Type");
@@ -264,6 +346,19 @@ TEST_F(SampleInstallersTest, EachInstallerInstallsExactlyWhatItsItemVerifies) {
     }
   }
   EXPECT_GE(checked, 15);
+}
+
+// Touchpad Utility's older version, which the prepared Wine machine has, is
+// removed by Windows Installer with its own product code before the new one,
+// which has a product code of its own, goes on.
+TEST_F(SampleInstallersTest, TheTouchpadUninstallRemovesTheOlderPackagesProduct) {
+  const auto older = MsiPackage("TouchpadUtility-3.1.0.msi");
+  const auto newer = MsiPackage("TouchpadUtility.msi");
+  ASSERT_TRUE(older && newer);
+  EXPECT_EQ(older->version, "3.1.0");
+  EXPECT_NE(older->uninstallKey, newer->uninstallKey);
+  EXPECT_EQ(Value(13, L"Slient_Uninstall_Cmd"), L"MsiExec.exe%%/x " + FromUtf8(older->uninstallKey) + L" /qn /norestart");
+  EXPECT_EQ(Value(13, L"GUID"), FromUtf8(newer->uninstallKey));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "selection/install_trigger.h"
 #include "selection/selection_rules.h"
+#include "session/process_globals.h"
+#include "shell/window_events.h"
 #include "support/selection_window.h"
 #include "text/wide_text.h"
 
@@ -99,6 +101,40 @@ TEST_F(InstallTriggerTest, AnsweringYesFreezesTheWindowAndStartsTheWorker) {
   EXPECT_EQ(window_.m_controls.progress.upper, 4);
 }
 
+// After a rescan the installation is over and the list is rebuilt: the window
+// is usable as before it, not left with INSTALL's disabled picture, every view
+// button disabled and a full progress bar.
+TEST_F(InstallTriggerTest, AnInstallationThatEndsWithTheWindowOpenGivesTheWindowBack) {
+  const ControlState installBefore = window_.m_controls.Get(kIdcInstall);
+  machine_->view.QueueAnswer(kIdYes);
+  OnBnClickedBtnInstall(window_);
+  ASSERT_TRUE(window_.m_bIsInstalling);
+  ExpectControlsEnabled(false);
+  window_.m_controls.progress.position = window_.m_controls.progress.upper;
+
+  ReturnToIdle(window_);
+  // The rebuilt records start unticked.
+  for (CItem* item = window_.m_items.Head(); item != nullptr; item = item->m_pNext.get()) item->m_bChecked = false;
+  WhatCanShowOnListCtrl(window_, L"Install", L"Install");
+
+  EXPECT_FALSE(window_.m_bIsInstalling);
+  ExpectControlsEnabled(true);
+  const ControlState install = window_.m_controls.Get(kIdcInstall);
+  EXPECT_EQ(install.pictureNormal, installBefore.pictureNormal);
+  EXPECT_EQ(install.pictureHover, installBefore.pictureHover);
+  EXPECT_EQ(install.picturePressed, installBefore.picturePressed);
+  EXPECT_FALSE(window_.m_controls.progress.visible);
+  EXPECT_EQ(RowsEnabled(), std::vector<bool>(5, true));
+  EXPECT_EQ(window_.sListMode, L"SelectAll");
+
+  // INSTALL takes a choice again.
+  EXPECT_TRUE(window_.m_controls.Get(kIdcInstall).enabled);
+  window_.m_listctrl.rows[0].checked = true;
+  OnListClick(window_);
+  EXPECT_EQ(TickedItems(), std::vector<int>{window_.m_listctrl.rows[0].itemNo});
+  EXPECT_TRUE(window_.m_controls.Get(kIdcInstall).enabled);
+}
+
 TEST_F(InstallTriggerTest, InstallFromACatalogViewInstallsTheTicksOfEveryCatalog) {
   OnViewButton(window_, kIdcCatalogFirst);  // Multimedia: only the player is shown
   ASSERT_EQ(Titles(), (std::vector<std::wstring>{L"Player"}));
@@ -158,6 +194,12 @@ class ResumedInstallTest : public testing::SelectionWindowTest {
     WriteFile(kShowDesktop, "[Shell]\r\n");
     AddThreeDriversAndTwoApplications();
   }
+  bool ResumeKeyExists() {
+    RegHandle key = 0;
+    if (Sys().registry->OpenKey(RegRoot::LocalMachine, L"SOFTWARE\\Omnirun", kKeyRead, &key) != 0) return false;
+    Sys().registry->CloseKey(key);
+    return true;
+  }
   bool RunValueExists() {
     RegHandle key = 0;
     if (Sys().registry->OpenKey(RegRoot::CurrentUser, kRunKey, kKeyRead | kKeyWow64_64Key, &key) != 0) return false;
@@ -169,7 +211,7 @@ class ResumedInstallTest : public testing::SelectionWindowTest {
   }
 };
 
-TEST_F(ResumedInstallTest, AResumedStartAsksNothingRemovesTheHooksAndStartsTheWorker) {
+TEST_F(ResumedInstallTest, AResumedStartAsksNothingKeepsTheHooksAndStartsTheWorker) {
   ASSERT_TRUE(RunValueExists());
   FirstFill();
   EXPECT_TRUE(machine_->view.Boxes().empty());
@@ -181,12 +223,58 @@ TEST_F(ResumedInstallTest, AResumedStartAsksNothingRemovesTheHooksAndStartsTheWo
   EXPECT_EQ(window_.m_controls.progress.upper, 2);
   EXPECT_TRUE(window_.m_controls.progress.visible);
   EXPECT_EQ(Text(kIdcSelectedCount), L"2");
-  // The logon hooks are gone, UAC was not touched.
+  // The logon hooks and the key stay until the installation ends, so that a
+  // power loss during it still brings the program back; UAC was not touched.
+  EXPECT_TRUE(RunValueExists());
+  EXPECT_TRUE(FileExists(kStub));
+  EXPECT_TRUE(FileExists(kShowDesktop));
+  EXPECT_TRUE(ResumeKeyExists());
+  EXPECT_FALSE(LogHas(L"[OnBnClickedBtnInstall] SetUAC off done!"));
+  EXPECT_TRUE(LogHas(L"[OnBnClicked] OnBnClicked done!"));
+}
+
+// A resumed start whose list names nothing the list shows (a device gone,
+// an item that says no now, a catalog without those items) has nothing to
+// install: kept, the key would start the program for it at every logon, and
+// its step would wait for whatever the user installs next.
+TEST_F(ResumedInstallTest, AResumedStartWithNothingToInstallEndsTheResume) {
+  for (const wchar_t* list : {L"17", L"17@99", L"x"}) {
+    RegHandle key = 0;
+    Sys().registry->CreateKey(RegRoot::LocalMachine, L"SOFTWARE\\Omnirun", kKeyAllAccess, &key);
+    Sys().registry->SetValue(key, L"InstallWaitingList", kRegSz, ToUtf16LE(std::wstring(list) + L'\0'));
+    Sys().registry->SetValue(key, L"RebootFlag", kRegDword, std::string("\3\0\0\0", 4));
+    Sys().registry->CloseKey(key);
+    window_.m_bResumeKeyRead = false;
+    const size_t boxesBefore = machine_->view.BoxTexts().size();
+    FirstFill();
+    EXPECT_EQ(machine_->threads.Started(), 0) << ToUtf8(list);
+    const auto boxes = machine_->view.BoxTexts();
+    ASSERT_EQ(boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.back(), L"Choose at least one item.");
+    EXPECT_FALSE(ResumeKeyExists()) << ToUtf8(list);
+    EXPECT_FALSE(RunValueExists());
+    EXPECT_FALSE(FileExists(kStub));
+    EXPECT_FALSE(g_bContInst);
+    EXPECT_EQ(g_dwContFlag, 0u);
+    EXPECT_FALSE(window_.m_bIsInstalling);
+  }
+}
+
+// Cancel or Close answered Yes during the resumed installation ends it: the
+// key and the hooks go. Answered No, the installation and its key go on.
+TEST_F(ResumedInstallTest, CancellingTheResumedInstallationEndsTheResume) {
+  FirstFill();
+  ASSERT_TRUE(window_.m_bIsInstalling);
+  machine_->view.QueueAnswer(kIdNo);
+  OnBnClickedBtnCancel(window_);
+  EXPECT_TRUE(ResumeKeyExists());
+  EXPECT_TRUE(RunValueExists());
+  machine_->view.QueueAnswer(kIdYes);
+  OnBnClickedBtnClose(window_);
+  EXPECT_FALSE(ResumeKeyExists());
   EXPECT_FALSE(RunValueExists());
   EXPECT_FALSE(FileExists(kStub));
   EXPECT_FALSE(FileExists(kShowDesktop));
-  EXPECT_FALSE(LogHas(L"[OnBnClickedBtnInstall] SetUAC off done!"));
-  EXPECT_TRUE(LogHas(L"[OnBnClicked] OnBnClicked done!"));
 }
 
 TEST_F(ResumedInstallTest, AfterTheResumedStartTheListNoLongerStartsInstallationsByItself) {

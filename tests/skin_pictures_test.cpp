@@ -112,10 +112,13 @@ const struct {
 
 const struct {
   const char* folder;
-  int variant;  // the 96-dots-per-inch variant the pictures are drawn for
+  std::vector<int> variants;  // the display variants that read the folder
   int windowWidth, windowHeight, splashWidth, splashHeight;
-} kFolders[] = {{"Lib/Image", 5, 734, 584, 297, 289}, {"Lib/HighImage", 4, 970, 769, 350, 341}};
+} kFolders[] = {{"Lib/Image", {3, 5}, 734, 584, 297, 289}, {"Lib/HighImage", {1, 2, 4}, 970, 769, 350, 341}};
 
+// A control's picture is as wide and as high as the control is at least in
+// every variant that reads the folder: it fits the control in each (none is
+// cut, and what it leaves uncovered shows the skin beneath).
 TEST_F(SkinPicturesTest, EveryPictureOfBothFoldersHasTheSizeOfWhatShowsIt) {
   for (const auto& folder : kFolders) {
     for (const auto& picture : kPictures) {
@@ -125,9 +128,12 @@ TEST_F(SkinPicturesTest, EveryPictureOfBothFoldersHasTheSizeOfWhatShowsIt) {
         width = folder.splashWidth;
         height = folder.splashHeight;
       } else if (picture.size != kWindow) {
-        const DialogRect control = ControlPixels(Variant(folder.variant), picture.size);
-        width = control.width;
-        height = control.height;
+        width = height = 100000;
+        for (const int variant : folder.variants) {
+          const DialogRect control = ControlPixels(Variant(variant), picture.size);
+          width = std::min(width, control.width);
+          height = std::min(height, control.height);
+        }
       }
       EXPECT_EQ(canvas.Width(), width) << folder.folder << "/" << picture.file;
       EXPECT_EQ(canvas.Height(), height) << folder.folder << "/" << picture.file;

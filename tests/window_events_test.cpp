@@ -338,6 +338,8 @@ TEST_F(WindowEventsTest, EscapeDuringAnInstallationEndsTheRunWithUacBackOn) {
   EXPECT_EQ(EnableLua(), 1u);
   EXPECT_FALSE(SavedEnableLua().has_value());
   EXPECT_TRUE(machine_->view.Boxes().empty());
+  EXPECT_FALSE(window().m_bIsInstalling);
+  EXPECT_EQ(NewLogLines().back(), L"[MyPostQuitMessage] SetUAC on done!");
 }
 
 TEST_F(WindowEventsTest, TheWindowsDestructionIsOnRecordInBothLogs) {

@@ -8,6 +8,7 @@
 #include "shell/process_reset.h"
 #include "session/window_messages.h"
 #include "support/worker_fixture.h"
+#include "text/wide_text.h"
 
 namespace quorvel {
 namespace {
@@ -102,6 +103,7 @@ TEST_P(RestartPoint, StopsTheRunWhereTheCatalogAsksAndShowsReboot) {
     }
   } else {
     EXPECT_EQ(Status(row), kReboot);
+    EXPECT_EQ(Row(row).cells[kStatusColumn].textColour, EndStatusColour(RowOutcome::kReboot));
     EXPECT_FALSE(PostedComplete());
     // Nothing after the restart point has run.
     EXPECT_TRUE(StepsRun(22).empty());
@@ -148,6 +150,7 @@ TEST_F(WorkerRestartTest, TheRestartLineFollowsTheRebootStatusAndEndsTheWorkersL
 struct ResumeCase {
   const char* name;
   uint32_t contFlag;
+  const wchar_t* restartPoint;  // the catalog key of the item's restart that recorded the step
   const wchar_t* dispatchLine;  // nullptr: none
   Lines firstItemSteps;
   bool contInstAfter;
@@ -159,9 +162,10 @@ TEST_P(ResumeDispatch, TheFirstItemOfAResumedRunGoesOnAtTheRecordedStep) {
   const ResumeCase& c = GetParam();
   AddFullItem(31);
   AddFullItem(32);
-  WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + L"[Item_32]\r\n" + ChecksOf(32));
+  WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + c.restartPoint + L"[Item_32]\r\n" + ChecksOf(32));
   g_bContInst = true;
   g_dwContFlag = c.contFlag;
+  g_nContItemNo = 31;
 
   RunWorker();
 
@@ -181,14 +185,15 @@ TEST_P(ResumeDispatch, TheFirstItemOfAResumedRunGoesOnAtTheRecordedStep) {
 }
 
 const ResumeCase kResumeCases[] = {
-    {"AtTheUninstall", 1, L"[FirstThreadProc] g_bContInst && g_dwContFlag = 1, goto ExecUninst",
+    {"AtTheUninstall", 1, L"RBTAFTPRE=1\r\n", L"[FirstThreadProc] g_bContInst && g_dwContFlag = 1, goto ExecUninst",
      {L"uninst", L"inst", L"post"}, false},
-    {"AtTheInstall", 2, L"[FirstThreadProc] g_bContInst && g_dwContFlag = 2, goto ExecInst", {L"inst", L"post"},
-     false},
-    {"AtThePostCheck", 3, L"[FirstThreadProc] g_bContInst && g_dwContFlag = 3, goto ExecPost", {L"post"}, false},
-    {"AtTheBeginningForAnUnknownStep", 7, L"[FirstThreadProc] Item_31 - unknown g_dwContFlag [7] ",
+    {"AtTheInstall", 2, L"RBTAFTUNINST=1\r\n", L"[FirstThreadProc] g_bContInst && g_dwContFlag = 2, goto ExecInst",
+     {L"inst", L"post"}, false},
+    {"AtThePostCheck", 3, L"RBTAFTINST=1\r\n", L"[FirstThreadProc] g_bContInst && g_dwContFlag = 3, goto ExecPost",
+     {L"post"}, false},
+    {"AtTheBeginningForAnUnknownStep", 7, L"", L"[FirstThreadProc] Item_31 - unknown g_dwContFlag [7] ",
      {L"pre", L"uninst", L"inst", L"post"}, false},
-    {"AtTheBeginningAfterARestartBetweenItems", 0, nullptr, {L"pre", L"uninst", L"inst", L"post"}, true},
+    {"AtTheBeginningAfterARestartBetweenItems", 0, L"", nullptr, {L"pre", L"uninst", L"inst", L"post"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResumeDispatch, ::testing::ValuesIn(kResumeCases),
@@ -201,6 +206,7 @@ TEST_F(WorkerRestartTest, AResumeAfterTheInstallStillRestartsAfterTheItemWhenItA
   WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + L"RBTAFTINST=1\r\n[Item_32]\r\n");
   g_bContInst = true;
   g_dwContFlag = 3;
+  g_nContItemNo = 31;
 
   RunWorker();
 
@@ -238,6 +244,7 @@ TEST_F(WorkerRestartTest, AnItemInterruptedAfterItsUninstallIsInstalledByTheNext
   ResetProcessGlobals();
   g_bContInst = true;
   g_dwContFlag = resumeStep;
+  g_nContItemNo = 40;
   fillList();
 
   RunWorker();
@@ -257,15 +264,73 @@ TEST_F(WorkerRestartTest, AResumeOnlyGoesToTheFirstTickedRowWithAnItem) {
   AddFullItem(30);
   window_.m_listctrl.rows[0].checked = false;
   AddFullItem(31);
-  WriteCatalog(L"[Item_30]\r\n" + ChecksOf(30) + L"[Item_31]\r\n" + ChecksOf(31));
+  WriteCatalog(L"[Item_30]\r\n" + ChecksOf(30) + L"[Item_31]\r\n" + ChecksOf(31) + L"RBTAFTUNINST=1\r\n");
   g_bContInst = true;
   g_dwContFlag = 2;
+  g_nContItemNo = 31;
 
   RunWorker();
 
   EXPECT_TRUE(StepsRun(30).empty());
   EXPECT_EQ(StepsRun(31), (Lines{L"inst", L"post"}));
 }
+
+// The recorded step belongs to the item that headed the waiting list when it
+// was written. Any other item, or that item when it is not the first one
+// processed, runs from its pre-check: otherwise its installer would never run
+// and its row would still read DONE.
+struct HeadCase {
+  const char* name;
+  int recordedFor;  // the item number heading the waiting list read
+  bool firstRowTicked;
+  bool restartPointSet;  // item 31's catalog has RBTAFTINST=1
+  Lines steps31;
+  Lines steps32;
+  const wchar_t* line;  // the dispatch's log line
+};
+
+class RecordedStepOwner : public WorkerRestartTest, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(RecordedStepOwner, OnlyTheItemThatHeadsTheListAndIsProcessedFirstGoesOnAtTheStep) {
+  const HeadCase& c = GetParam();
+  AddFullItem(31);
+  window_.m_listctrl.rows[0].checked = c.firstRowTicked;
+  AddFullItem(32);
+  WriteCatalog(L"[Item_31]\r\n" + ChecksOf(31) + (c.restartPointSet ? L"RBTAFTINST=1\r\n" : L"") +
+               L"[Item_32]\r\n" + ChecksOf(32));
+  g_bContInst = true;
+  g_dwContFlag = 3;
+  g_nContItemNo = c.recordedFor;
+
+  RunWorker();
+
+  EXPECT_EQ(StepsRun(31), c.steps31);
+  EXPECT_EQ(StepsRun(32), c.steps32);
+  EXPECT_FALSE(g_bContInst);
+  EXPECT_EQ(g_dwContFlag, 0u);
+  EXPECT_TRUE(Logged(c.line)) << ToUtf8(c.line);
+  EXPECT_EQ(Status(1), kDone);
+}
+
+const Lines kAllSteps = {L"pre", L"uninst", L"inst", L"post"};
+const HeadCase kHeadCases[] = {
+    {"TheHeadItemProcessedFirst", 31, true, true, {L"post"}, kAllSteps,
+     L"[FirstThreadProc] g_bContInst && g_dwContFlag = 3, goto ExecPost"},
+    {"AnotherItemWhenTheHeadIsNotListed", 17, true, false, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for Item_17, start at PreCheck"},
+    {"TheHeadItemWhenAnotherIsProcessedBeforeIt", 32, true, false, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for Item_32, start at PreCheck"},
+    {"AnItemAfterAnUntickedHead", 31, false, true, {}, kAllSteps,
+     L"[FirstThreadProc] Item_32 - g_dwContFlag [3] was recorded for Item_31, start at PreCheck"},
+    {"AnyItemWhenTheListHadNoNumberFirst", -1, true, false, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] was recorded for no item, start at PreCheck"},
+    // A key of an older writer: the old list with the next restart's step.
+    {"TheHeadItemWhenItsCatalogNeverAsksForThatRestart", 31, true, false, kAllSteps, kAllSteps,
+     L"[FirstThreadProc] Item_31 - g_dwContFlag [3] but RBTAFTINST is not 1, start at PreCheck"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordedStepOwner, ::testing::ValuesIn(kHeadCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quorvel

@@ -143,12 +143,14 @@ TEST_F(WorkerStepsTest, ShowsTheRunningRowAsInstallingWithTheProgressTimerWhileI
     int counter = -1;
     std::map<uint32_t, uint32_t> timers;
     int overall = -1;
+    int rowInSight = -1;
   } seen;
   window_.m_nProgressCounter = 42;
   PutProgram(L"\\Apps\\Two\\Setup.exe", [&](const std::wstring&) {
     MarkApplicationInstalled(6);
     seen = {Row(1).progressShown, Row(1).progressText, Row(1).progressPercent, window_.m_nCurrentRow,
-            window_.m_nProgressCounter, machine_->view.Timers(), window_.m_controls.progress.position};
+            window_.m_nProgressCounter, machine_->view.Timers(), window_.m_controls.progress.position,
+            window_.m_listctrl.rowInSight};
   });
 
   RunWorker();
@@ -160,7 +162,31 @@ TEST_F(WorkerStepsTest, ShowsTheRunningRowAsInstallingWithTheProgressTimerWhileI
   EXPECT_EQ(seen.counter, 0);
   EXPECT_EQ(seen.timers, (std::map<uint32_t, uint32_t>{{TIMER_PROGRES_BAR, 500}}));
   EXPECT_EQ(seen.overall, 1);  // the first row is already counted as done
+  EXPECT_EQ(seen.rowInSight, 1);  // scrolled into sight, however the list was scrolled
   EXPECT_TRUE(machine_->view.Timers().empty());
+}
+
+// An offered row's empty status cell is drawn in its background colour; the
+// end status must not inherit that colour and stay unseen.
+TEST_F(WorkerStepsTest, DoneAndFailedAreDrawnInColoursOfTheirOwnThatDifferFromTheRowsBackground) {
+  AddRow(Application(5, L"\\Apps\\One\\Setup.exe"));
+  AddRow(Application(6, L"\\Apps\\Missing\\Setup.exe"));
+  PutApplicationInstaller(L"\\Apps\\One\\Setup.exe", 5);
+  for (ListRow& row : window_.m_listctrl.rows) {
+    row.cells[kStatusColumn].textColour = row.cells[kStatusColumn].backColour;
+  }
+
+  RunWorker();
+
+  ASSERT_EQ(Status(0), kDone);
+  ASSERT_EQ(Status(1), kFailed);
+  const ListCell& done = Row(0).cells[kStatusColumn];
+  const ListCell& failed = Row(1).cells[kStatusColumn];
+  EXPECT_EQ(done.textColour, EndStatusColour(RowOutcome::kDone));
+  EXPECT_EQ(failed.textColour, EndStatusColour(RowOutcome::kFailed));
+  EXPECT_NE(done.textColour, done.backColour);
+  EXPECT_NE(failed.textColour, failed.backColour);
+  EXPECT_NE(done.textColour, failed.textColour);
 }
 
 TEST_F(WorkerStepsTest, AnEmptyListOnlyReportsCompletion) {

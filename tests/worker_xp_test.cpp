@@ -123,6 +123,59 @@ TEST_F(XpPreparationTest, AProbeThatFailsToRunCountsAsAMissingHotfix) {
   EXPECT_FALSE(Installed());
 }
 
+// The sample medium carries no KB938596 package: a restart would not bring
+// one, and every start would restart the machine before any item.
+TEST_F(XpPreparationTest, AMissingHotfixPackageIsLoggedAndSkippedWithoutARestart) {
+  ProbeAnswers(0);
+  SuppressNewHwUi(1);
+
+  RunWorker();
+
+  EXPECT_TRUE(Logged(L"[FirstThreadProc] KB938596 package (D:\\I386\\Hotfix\\WindowsXP-KB938596-x86-ENU.exe) not "
+                     L"exist, skip it without a restart !! "));
+  EXPECT_TRUE(LoggedStartingWith(L"[FirstThreadProc] bInstHotFix || bSetReg").empty());
+  EXPECT_TRUE(Installed());
+  EXPECT_EQ(Status(0), kDone);
+  EXPECT_TRUE(PostedComplete());
+}
+
+// The preparation restarts once per installation: a resumed run has had its
+// restart, whether the changes took or not (a hotfix that will not install,
+// a policy key that refuses the write).
+struct ResumedCase {
+  const char* name;
+  uint32_t probe;  // Kbprobe's answer: 0 the hotfix is missing
+  bool suppressed;
+};
+
+class ResumedPreparation : public XpPreparationTest, public ::testing::WithParamInterface<ResumedCase> {};
+
+TEST_P(ResumedPreparation, DoesNotRestartTheMachineAgain) {
+  ProbeAnswers(GetParam().probe);
+  if (GetParam().suppressed) SuppressNewHwUi(1);
+  PutProgram(L"\\I386\\Hotfix\\WindowsXP-KB938596-x86-ENU.exe");
+  g_bContInst = true;
+  g_nContItemNo = 5;
+
+  RunWorker();
+
+  EXPECT_TRUE(Logged(L"[FirstThreadProc] bInstHotFix || bSetReg - this installation restarted already, go on "
+                     L"without a restart !! "));
+  EXPECT_FALSE(Logged(L"[FirstThreadProc] bInstHotFix || bSetReg - prepare reboot !! "));
+  EXPECT_TRUE(Installed());
+  EXPECT_EQ(Status(0), kDone);
+  EXPECT_TRUE(PostedComplete());
+}
+
+const ResumedCase kResumedCases[] = {
+    {"WithTheHotfixStillMissing", 0, true},
+    {"WithThePopupsNotSwitchedOff", 1, false},
+    {"WithBoth", 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumedPreparation, ::testing::ValuesIn(kResumedCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 struct ReleaseCase {
   const char* name;
   OsVersionRecord version;

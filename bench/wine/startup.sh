@@ -18,12 +18,15 @@ if [ "${QUORVEL_STARTUP_INSIDE:-}" != 1 ]; then
   cp -a "$build/medium" "$work/medium"
   "$root/scripts/copy-wine-prefix.sh" "${QUORVEL_WINEPREFIX:-$root/build/wine-prefix}" "$work/prefix"
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QUORVEL_STARTUP_INSIDE=1 work runs
-  exec "$root/tests/wine/tools/with-board-name.sh" M-540 xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
+  # Not exec'd: the copy of the prefix goes when this ends.
+  status=0
+  "$root/tests/wine/tools/with-board-name.sh" M-540 xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
     status=0
     "$0" || status=$?
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    exit $status' "$0"
+    exit $status' "$0" || status=$?
+  exit "$status"
 fi
 wineserver -p >/dev/null 2>&1 </dev/null
 "$root/scripts/prepare-wine-machine.sh" "$WINEPREFIX" >/dev/null

@@ -59,7 +59,7 @@ InstallOutcome InstallWithAttempts(MainWindowState& window, const CItem& item, i
                         section.c_str(), installLine.c_str(), split.path.c_str(), split.parameters.c_str()));
     if (TrimWhite(item.GetSlientInstallCmd()).empty() || !Sys().files->Exists(split.path)) {
       LogLine(L"[FirstThreadProc] Install cmd not have or not exist! ");
-      EndRow(window, row, window.m_sTextFailed);
+      EndRow(window, row, RowOutcome::kFailed);
       outcome.result = InstallResult::kMissingCommand;
       return outcome;
     }
@@ -73,7 +73,7 @@ InstallOutcome InstallWithAttempts(MainWindowState& window, const CItem& item, i
       break;
     }
   }
-  EndRow(window, row, verified ? window.m_sTextDone : window.m_sTextFailed);
+  EndRow(window, row, verified ? RowOutcome::kDone : RowOutcome::kFailed);
   outcome.result = verified ? InstallResult::kVerified : InstallResult::kFailed;
   return outcome;
 }

@@ -34,12 +34,35 @@ std::wstring RuntimeKey(const ItemRun& run, const wchar_t* key) {
   return ReadRuntimeItemKey(run.window.m_szMediaRoot, run.item.m_nItemNo, key);
 }
 
-// Only the first item of a resumed run meets a pending resume step.
+// Only the first item of a resumed run meets a pending resume step, and the
+// step belongs to the item that heads the waiting list alone: when that item
+// is not listed any more (an unplugged device, a check that now says no), the
+// first item processed is another one, whose installer the step would skip.
 Step ResumeDispatch(const ItemRun& run) {
   if (!g_bContInst || g_dwContFlag == 0) return Step::kPreCheck;
-  g_bContInst = false;
   const uint32_t flag = g_dwContFlag;
+  const int recordedFor = g_nContItemNo;
+  g_bContInst = false;
   g_dwContFlag = 0;
+  g_nContItemNo = -1;
+  if (recordedFor != run.item.m_nItemNo) {
+    const std::wstring owner = recordedFor >= 0 ? FormatW(L"Item_%d", recordedFor) : std::wstring(L"no item");
+    WorkerEvent(FormatW(L"[FirstThreadProc] %ls - g_dwContFlag [%d] was recorded for %ls, start at PreCheck",
+                        run.section.c_str(), static_cast<int>(flag), owner.c_str()));
+    return Step::kPreCheck;
+  }
+  // A step is recorded only at a restart point the item's catalog asks for:
+  // a step its catalog never asks for came with another item's list (a key
+  // written before the write order made that impossible).
+  const wchar_t* const point = flag == 1   ? L"RBTAFTPRE"
+                               : flag == 2 ? L"RBTAFTUNINST"
+                               : flag == 3 ? L"RBTAFTINST"
+                                           : nullptr;
+  if (point != nullptr && ParseDecimalInt(RuntimeKey(run, point)) != 1) {
+    WorkerEvent(FormatW(L"[FirstThreadProc] %ls - g_dwContFlag [%d] but %ls is not 1, start at PreCheck",
+                        run.section.c_str(), static_cast<int>(flag), point));
+    return Step::kPreCheck;
+  }
   switch (flag) {
     case 1:
       LogLine(L"[FirstThreadProc] g_bContInst && g_dwContFlag = 1, goto ExecUninst");
@@ -76,7 +99,7 @@ bool RunCheckProgram(const ItemRun& run, const wchar_t* key) {
 // startRow on to the restart.
 void PrepareRestart(const ItemRun& run, uint32_t rebootFlag, int startRow, const std::wstring& logLine) {
   g_dwRebootFlag = rebootFlag;
-  EndRow(run.window, run.row, run.window.m_sTextReboot);
+  EndRow(run.window, run.row, RowOutcome::kReboot);
   LogLine(logLine);
   PreprareForRebootInstall(startRow, run.window);
 }
@@ -117,7 +140,7 @@ bool RunUninstall(const ItemRun& run) {
 // whose installer was missing keeps FAILED: nothing was installed, and the
 // user must not read DONE for it.
 ItemEnd FinishItem(const ItemRun& run) {
-  EndRow(run.window, run.row, run.installMissing ? run.window.m_sTextFailed : run.window.m_sTextDone);
+  EndRow(run.window, run.row, run.installMissing ? RowOutcome::kFailed : RowOutcome::kDone);
   if (run.item.GetIsRescan()) Sys().view->SendToWindow([&] { run.window.m_bIsRescan = true; });
   if (!run.item.GetIsRestart()) return ItemEnd::kNextRow;
   PrepareRestart(run, 0, run.row + 1, L"[FirstThreadProc] Restart = 1 - prepare reboot !! ");

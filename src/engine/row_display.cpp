@@ -28,6 +28,7 @@ void StartRowProgress(MainWindowState& window, int row) {
       shown.progressShown = true;
       shown.progressPercent = 0;
       shown.progressText = window.m_sTextInstalling;
+      window.m_listctrl.rowInSight = row;
     }
     view.RedrawListRow(row);
     view.SetTimer(TIMER_PROGRES_BAR, kProgressTimerMs);
@@ -48,13 +49,17 @@ void StopRowProgress(MainWindowState& window, int row) {
   });
 }
 
-void EndRow(MainWindowState& window, int row, const std::wstring& status) {
+void EndRow(MainWindowState& window, int row, RowOutcome outcome) {
   StopRowProgress(window, row);
   View& view = *Sys().view;
   view.SendToWindow([&] {
     if (!window.m_listctrl.IsValidRow(row)) return;
     ListRow& shown = window.m_listctrl.rows[row];
+    const std::wstring& status = outcome == RowOutcome::kDone     ? window.m_sTextDone
+                                 : outcome == RowOutcome::kFailed ? window.m_sTextFailed
+                                                                  : window.m_sTextReboot;
     shown.cells[kStatusColumn].text = status;
+    shown.cells[kStatusColumn].textColour = EndStatusColour(outcome);
     shown.processed = true;
     view.RedrawListRow(row);
   });

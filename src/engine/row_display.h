@@ -12,16 +12,17 @@ namespace quorvel {
 int ListRowCount(MainWindowState& window);
 bool IsRowTicked(MainWindowState& window, int row);
 
-// Makes row the current one: INSTALLING at 0 percent in its status cell, and
-// the progress timer started with its counter at 0.
+// Makes row the current one: INSTALLING at 0 percent in its status cell, the
+// row scrolled into sight, and the progress timer started with its counter at 0.
 void StartRowProgress(MainWindowState& window, int row);
 
 // Stops the progress timer and removes the row's progress display.
 void StopRowProgress(MainWindowState& window, int row);
 
-// Stops the progress as above, then shows status in the row's status cell and
-// marks the row processed.
-void EndRow(MainWindowState& window, int row, const std::wstring& status);
+// Stops the progress as above, then shows the outcome's text (DONE, FAILED or
+// REBOOT of the interface texts) in the row's status cell in the outcome's
+// colour, and marks the row processed.
+void EndRow(MainWindowState& window, int row, RowOutcome outcome);
 
 // Sets the overall progress bar to the number of rows whose status reads DONE.
 void UpdateOverallProgress(MainWindowState& window);

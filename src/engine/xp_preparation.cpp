@@ -8,6 +8,7 @@
 #include "probe/os_info.h"
 #include "resume/resume_state.h"
 #include "session/policy_switches.h"
+#include "session/process_globals.h"
 #include "text/wide_text.h"
 
 namespace quorvel {
@@ -38,10 +39,19 @@ bool HotfixNeeded(const std::wstring& mediaRoot) {
   return needed;
 }
 
-void InstallHotfix(const std::wstring& mediaRoot) {
+// True when the package was there and started. A medium without the package
+// for the system's language cannot install it, and a restart would not change
+// that: it is logged and skipped.
+bool InstallHotfix(const std::wstring& mediaRoot) {
   const std::wstring installer = FormatW(L"%ls\\I386\\Hotfix\\WindowsXP-KB938596-x86-%ls.exe", mediaRoot.c_str(),
                                          HotfixLanguageCode(mediaRoot).c_str());
+  if (!QueryFileExistence(installer)) {
+    WorkerEvent(FormatW(L"[FirstThreadProc] KB938596 package (%ls) not exist, skip it without a restart !! ",
+                        installer.c_str()));
+    return false;
+  }
   CreateStartsProcess(installer.c_str(), L"/quiet /norestart");
+  return true;
 }
 
 // True when the switch had to be set now.
@@ -70,15 +80,24 @@ std::wstring HotfixLanguageCode(const std::wstring& mediaRoot) {
 
 bool PrepareWindowsXP(MainWindowState& window) {
   if (!IsWindowsXPBeforeSP3()) return false;
-  const bool bInstHotFix = HotfixNeeded(window.m_szMediaRoot);
+  bool bInstHotFix = HotfixNeeded(window.m_szMediaRoot);
   if (bInstHotFix) {
     LogLine(L"[FirstThreadProc] bInstHotFix !! ");
-    InstallHotfix(window.m_szMediaRoot);
+    bInstHotFix = InstallHotfix(window.m_szMediaRoot);
   } else {
     LogLine(L"[FirstThreadProc] !bInstHotFix !! ");
   }
   const bool bSetReg = SuppressNewHardwarePopups();
   if (!bInstHotFix && !bSetReg) return false;
+  // A resumed run comes after a restart of this installation: the changes
+  // made before it have had their restart. A preparation that did not take
+  // (a hotfix that will not install, a policy that cannot be written) would
+  // otherwise restart the machine at every start, before any item.
+  if (g_bContInst) {
+    LogLine(L"[FirstThreadProc] bInstHotFix || bSetReg - this installation restarted already, go on without a "
+            L"restart !! ");
+    return false;
+  }
   LogLine(L"[FirstThreadProc] bInstHotFix || bSetReg - prepare reboot !! ");
   PreprareForRebootInstall(0, window);
   return true;

@@ -1,6 +1,6 @@
 // What Windows XP before Service Pack 3 needs before any item is installed:
 // hotfix KB938596 and the new-hardware pop-ups switched off. Either change
-// needs a restart first.
+// needs a restart first, once per installation.
 #pragma once
 
 #include <string>
@@ -15,7 +15,9 @@ namespace quorvel {
 std::wstring HotfixLanguageCode(const std::wstring& mediaRoot);
 
 // On Windows XP before SP3, installs or switches what is missing and prepares
-// a restart from the first row; true when it did (the worker then ends).
+// a restart from the first row; true when it did (the worker then ends). A
+// hotfix package missing from the medium is skipped, and a resumed run never
+// restarts for the preparation: its installation has restarted already.
 bool PrepareWindowsXP(MainWindowState& window);
 
 }  // namespace quorvel

@@ -1,7 +1,11 @@
 #include "resume/resume_state.h"
 
+#include <vector>
+
+#include "catalog/value_rule.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "resume/logon_hooks.h"
 #include "resume/registry_values.h"
 #include "session/message_box.h"
 #include "session/process_globals.h"
@@ -35,7 +39,8 @@ void SetFailed(const wchar_t* value) {
   LogLine(std::wstring(kWriter) + L"Error, Set key failed, Software, " + value);
 }
 
-void WriteWaitingList(RegHandle key, const std::wstring& list) {
+// True when the list was written.
+bool WriteWaitingList(RegHandle key, const std::wstring& list) {
   WriteLogLine(MainLogPath(), std::wstring(kWriter) + L"InstallWaitingList: ");
   AppendLogText(list + L"\r\n");
   // A list the reader's buffer could not hold is not written at all: the next
@@ -44,11 +49,23 @@ void WriteWaitingList(RegHandle key, const std::wstring& list) {
     LogLine(FormatW(L"%lsError, InstallWaitingList longer than %zu characters", kWriter, kMaxRestartListChars));
     SetFailed(kWaitingListValue);
     Sys().registry->DeleteValue(key, kWaitingListValue);
-    return;
+    return false;
   }
   if (Sys().registry->SetValue(key, kWaitingListValue, kRegSz, RegTextBytes(list)) != kErrorSuccess) {
     SetFailed(kWaitingListValue);
+    return false;
   }
+  return true;
+}
+
+// The item the recorded step belongs to: the first entry of the list, read
+// by the rule that ticks the listed items; -1 when it names no item number.
+int HeadItemOf(const std::wstring& list) {
+  std::vector<std::wstring> entries;
+  SplitByDelimiter(entries, list, L'@');
+  if (entries.empty()) return -1;
+  const int number = ParseDecimalInt(entries.front());
+  return number >= 0 && EqualsNoCase(entries.front(), FormatW(L"%d", number)) ? number : -1;
 }
 
 void ReaderFailed(const MainWindowState& window, const std::wstring& text) {
@@ -77,13 +94,22 @@ void WriteResumeKey(const MainWindowState& window) {
     return;
   }
   Registry& registry = *Sys().registry;
-  // The key of the restart before may still be here. Its list with the new
-  // step could skip the install of the new list's first item; the new step
-  // with the old list only repeats steps of items this run has done.
-  if (registry.SetValue(key.get(), kRebootFlagValue, kRegDword, RegDwordBytes(g_dwRebootFlag)) != kErrorSuccess) {
+  // The key of the restart before may still be here, and the power may go off
+  // between any two writes. A step must never be read with a list it was not
+  // recorded for (it would send that list's first item past its installer),
+  // so the old step goes first, the new one follows its list, and each write
+  // waits for the one before it to have taken. A cut leaves the old pair, a
+  // list without a step (its first item starts from its pre-check) or the
+  // new pair.
+  const uint32_t removed = registry.DeleteValue(key.get(), kRebootFlagValue);
+  if (removed != kErrorSuccess && removed != kErrorFileNotFound) {
+    SetFailed(kRebootFlagValue);
+    SetFailed(kWaitingListValue);
+  } else if (WriteWaitingList(key.get(), window.sRestartInstallList) &&
+             registry.SetValue(key.get(), kRebootFlagValue, kRegDword, RegDwordBytes(g_dwRebootFlag)) !=
+                 kErrorSuccess) {
     SetFailed(kRebootFlagValue);
   }
-  WriteWaitingList(key.get(), window.sRestartInstallList);
   const std::wstring path = Sys().system->ModuleFileName().value_or(L"");
   WriteLogLine(MainLogPath(), std::wstring(kWriter) + L"FullPathName: ");
   AppendLogText(path + L"\r\n");
@@ -118,7 +144,11 @@ std::wstring GetContinueInstallList(MainWindowState& window) {
   window.m_bResumeKeyRead = true;
   const bool resume = !TrimWhite(list).empty();
   window.m_bIsResume = resume;
-  if (resume) g_bContInst = true;
+  window.m_bResumeKeyHeld = resume;
+  if (resume) {
+    g_bContInst = true;
+    g_nContItemNo = HeadItemOf(list);
+  }
 
   key.Close();
   if (!resume) DeleteResumeKey();
@@ -126,5 +156,16 @@ std::wstring GetContinueInstallList(MainWindowState& window) {
 }
 
 void DeleteResumeKey() { Sys().registry->DeleteKey(RegRoot::LocalMachine, kResumeKey, 0); }
+
+void EndResume(MainWindowState& window) {
+  DeleteResumeKey();
+  g_bContInst = false;
+  g_dwContFlag = 0;
+  g_nContItemNo = -1;
+  window.m_bIsResume = false;
+  if (!window.m_bResumeKeyHeld) return;
+  window.m_bResumeKeyHeld = false;
+  SetRun(0);
+}
 
 }  // namespace quorvel

@@ -30,20 +30,27 @@ inline constexpr size_t kMaxRestartListChars = 1024 * 1024 / sizeof(char16_t) - 
 // Runs in the worker's thread: the list is read through the window.
 void PreprareForRebootInstall(int startRow, MainWindowState& window);
 
-// Writes RebootFlag, InstallWaitingList and FullPathName under
+// Writes InstallWaitingList, RebootFlag and FullPathName under
 // HKEY_LOCAL_MACHINE\SOFTWARE\Omnirun, with their log lines. A list longer
 // than kMaxRestartListChars is not written (the failure is logged, and a list
 // of an earlier restart is removed).
 void WriteResumeKey(const MainWindowState& window);
 
 // Reads the key at start-up; sets the resume flags (window, g_bContInst,
-// g_dwContFlag) and returns the waiting list ("" when none). A key with a list
-// stays until the resumed installation ends (DeleteResumeKey) or the next
-// restart rewrites it, so that a power loss in between still finds it; a key
-// without one is deleted.
+// g_dwContFlag, g_nContItemNo) and returns the waiting list ("" when none). A
+// key with a list stays until the resumed installation ends (EndResume) or
+// the next restart rewrites it, so that a power loss in between still finds
+// it; a key without one is deleted.
 std::wstring GetContinueInstallList(MainWindowState& window);
 
 // The installation has ended: nothing is left to resume.
 void DeleteResumeKey();
+
+// The installation ends, is ended by the user, or a resumed run finds nothing
+// to install: the resume key goes and, when this run resumed from it, the
+// logon hook it placed for it (the stub's; on Windows 2000 and XP Pickup.exe
+// removes its own Run value at the next logon when it finds no key). The
+// resume values are used up: no item goes on at a recorded step after this.
+void EndResume(MainWindowState& window);
 
 }  // namespace quorvel

@@ -19,10 +19,13 @@ constexpr int kStatusMargin[] = {30, 25, 26, 21, 22};
 
 }  // namespace
 
+int ListFontHeight(const DisplayVariant& variant) { return variant.windowWidth > 734 ? 48 : 35; }
+int ListStatusMargin(const DisplayVariant& variant) { return kStatusMargin[variant.number - 1]; }
+
 void InitListCtrl(MainWindowState& window) {
   window.m_listLook.backgroundPicture = SkinPicture(window, L"list_BG.bmp");
-  window.m_listLook.fontHeight = window.variant->windowWidth > 734 ? 48 : 35;
-  window.m_listLook.statusMargin = kStatusMargin[window.variant->number - 1];
+  window.m_listLook.fontHeight = ListFontHeight(*window.variant);
+  window.m_listLook.statusMargin = ListStatusMargin(*window.variant);
   window.m_listctrl.columnCount = kListColumns;
   window.m_listctrl.emptyText = ReadInterfaceText(window.m_szMediaRoot, L"NOITEMS");
   Sys().view->InitListCtrl(window.variant->number);

@@ -7,6 +7,11 @@
 
 namespace quorvel {
 
+// The list's font height (it sets the rows' height) and the margin kept free
+// right of the status column, in pixels, for the display variant.
+int ListFontHeight(const DisplayVariant& variant);
+int ListStatusMargin(const DisplayVariant& variant);
+
 // Columns, background and empty-list text; once, at start-up.
 void InitListCtrl(MainWindowState& window);
 // Rebuilds the list for the mode and sub-mode and refreshes the summaries,

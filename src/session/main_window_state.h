@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,10 @@ struct MainWindowState {
   // The resume key was read by this run. It stays in the registry until the
   // installation ends, but later list fills of the run find nothing to resume.
   bool m_bResumeKeyRead = false;
+  // This run resumes the installation of that key: the key and the logon hook
+  // that brings the program back stay until the installation ends (or the
+  // next restart replaces them), so that a power loss before then resumes.
+  bool m_bResumeKeyHeld = false;
   bool m_bIsRescan = false;              // an installed item asked for the machine to be evaluated again
   bool m_bSelectAll = false;             // the three tick toggles of the selection
   bool m_bAllDriver = false;
@@ -103,6 +108,12 @@ struct MainWindowState {
   SkinLook m_skin;
   bool m_bAllDriverDisabled = false;       // the drivers tick shows its disabled picture, for good
   bool m_bAllApplicationDisabled = false;  // the same for the applications tick
+
+  // The controls an installation freezes, as they were before it: given back
+  // when the installation ends with the window open (after a rescan, or when
+  // the worker cannot start).
+  ControlState m_installBefore;
+  std::map<int, bool> m_enabledBeforeInstall;
 
   // The installation under way.
   int m_nCurrentRow = -1;          // list row the worker is processing; the timer draws its progress

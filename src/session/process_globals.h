@@ -17,6 +17,9 @@ extern bool g_bIs64BitOS;
 // 2 install, 3 post-check). The worker consumes both with its first item.
 extern bool g_bContInst;
 extern uint32_t g_dwContFlag;
+// The item number that heads the waiting list read, -1 when none: the step
+// was recorded for that item, and no other item may be sent to it.
+extern int g_nContItemNo;
 
 // Where the next run must resume, set by the worker just before it prepares a
 // restart: 0 after a finished item, 1 after the pre-check, 2 after the

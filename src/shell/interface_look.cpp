@@ -76,6 +76,10 @@ CaptionShape CatalogCaptionShape(const std::wstring& tag, int n, bool large) {
 
 }  // namespace
 
+int ActionCaptionPixels(const std::wstring& tag, bool large) {
+  return HasLongActionWords(tag) ? (large ? 15 : 12) : (large ? 20 : 14);
+}
+
 std::wstring CatalogCaption(const std::wstring& tag, int n, const std::wstring& value, bool largeLayout) {
   const CaptionShape shape = CatalogCaptionShape(tag, n, largeLayout);
   const std::wstring blanks(static_cast<size_t>(shape.blanks), L' ');
@@ -113,7 +117,7 @@ void ApplyInterfaceTexts(MainWindowState& window) {
                           row.alignV);
   }
 
-  const int actionPixels = HasLongActionWords(tag) ? (large ? 15 : 12) : (large ? 20 : 14);
+  const int actionPixels = ActionCaptionPixels(tag, large);
   for (const auto& [id, key] : {std::pair{kIdcInstall, L"INSTALL"}, std::pair{kIdcCancel, L"CANCEL"}}) {
     ControlState& button = window.m_controls[id];
     button.look = MakeLook(family, actionPixels, true, &kWhite, kCentre, kMiddle);

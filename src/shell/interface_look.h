@@ -16,6 +16,9 @@ namespace quorvel {
 // words would not fit on one.
 std::wstring CatalogCaption(const std::wstring& tag, int n, const std::wstring& value, bool largeLayout);
 
+// The size in pixels of the INSTALL and CANCEL captions for the interface language.
+int ActionCaptionPixels(const std::wstring& tag, bool largeLayout);
+
 // The words: labels and captioned buttons, with their looks.
 void ApplyInterfaceTexts(MainWindowState& window);
 // The pictures: the skin and the window's place, the labels' backgrounds, the

@@ -12,6 +12,7 @@ void ResetProcessGlobals() {
   g_bIs64BitOS = false;
   g_bContInst = false;
   g_dwContFlag = 0;
+  g_nContItemNo = -1;
   g_dwRebootFlag = 0;
   g_DeviceTable.clear();
   g_dwLastExitCode = 0;

@@ -3,7 +3,6 @@
 #include "session/interface_texts.h"
 
 namespace quorvel {
-namespace {
 
 // Spanish and Portuguese names are longer; the splash is narrow.
 int SplashFontPixels(const std::wstring& tag, bool large) {
@@ -11,8 +10,6 @@ int SplashFontPixels(const std::wstring& tag, bool large) {
   if (tag == L"POR") return large ? 20 : 18;
   return 20;
 }
-
-}  // namespace
 
 SplashLook ComputeSplashLook(const DisplayVariant& variant, const std::wstring& mediaRoot, const ScreenInfo& screen) {
   const bool large = variant.windowWidth > 734;

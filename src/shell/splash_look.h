@@ -20,6 +20,9 @@ struct SplashLook {
   TextLook look;
 };
 
+// The size in pixels of the splash's text for the interface language.
+int SplashFontPixels(const std::wstring& tag, bool largeLayout);
+
 // mediaRoot: the program's folder without a trailing backslash.
 SplashLook ComputeSplashLook(const DisplayVariant& variant, const std::wstring& mediaRoot, const ScreenInfo& screen);
 

@@ -5,6 +5,7 @@
 #include "probe/os_info.h"
 #include "resume/restart.h"
 #include "resume/resume_state.h"
+#include "selection/install_trigger.h"
 #include "selection/list_population.h"
 #include "session/message_box.h"
 #include "session/policy_switches.h"
@@ -27,6 +28,8 @@ void QuitOnRequest(MainWindowState& window, const wchar_t* handler) {
     if (answer != kIdYes) return;
     window.m_bIsInstalling = false;
   }
+  // The user ends the resumed installation: nothing may resume it by itself.
+  if (window.m_bResumeKeyHeld) EndResume(window);
   MyPostQuitMessage(window);
 }
 
@@ -43,7 +46,7 @@ void OnInternalMessage(MainWindowState& window, uint32_t wParam) {
 }
 
 void FinishInstallation(MainWindowState& window) {
-  DeleteResumeKey();
+  EndResume(window);
   int version = kWinUnknown;
   uint32_t suppress = 0;
   // Only Windows XP before SP3 had the new-hardware pop-ups switched off.
@@ -52,8 +55,9 @@ void FinishInstallation(MainWindowState& window) {
   }
   if (window.m_bIsRescan) {
     // The installation is over: Cancel and Close must not ask whether to
-    // stop one while the rebuilt list is shown.
-    window.m_bIsInstalling = false;
+    // stop one while the rebuilt list is shown, and the window is usable
+    // again, as before the installation.
+    ReturnToIdle(window);
     RefreshAfterInstall(window);
   } else {
     AskForReboot(window);
@@ -99,7 +103,15 @@ void OnTimer(MainWindowState& window, uint32_t timerId) {
 
 namespace quorvel {
 
-void OnDialogCancel(MainWindowState&) { SetUAC(true); }
+// Escape and Alt+F4 end the run at once, as a confirmed Cancel does, with the
+// same record as every other end of the run, so that a reader of the log sees
+// that UAC was switched on again.
+void OnDialogCancel(MainWindowState& window) {
+  if (window.m_bResumeKeyHeld) EndResume(window);
+  window.m_bIsInstalling = false;
+  SetUAC(true);
+  LogLine(L"[MyPostQuitMessage] SetUAC on done!");
+}
 
 void OnWindowDestroyed() {
   DebugTrace(0, L"WM_DESTROY", L"WndProc", true);

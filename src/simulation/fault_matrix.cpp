@@ -6,6 +6,7 @@
 #include "simulation/logon.h"
 #include "simulation/machine_profile.h"
 #include "simulation/rehearsal_registry.h"
+#include "simulation/row_honesty.h"
 #include "text/wide_text.h"
 
 namespace quorvel::sim {
@@ -146,6 +147,7 @@ FaultRun RunWithFailingCall(const FaultScenario& scenario, std::optional<FaultPo
                                    static_cast<unsigned long long>(run.sleptMilliseconds)));
   }
   CheckMainLog(*machine, run);
+  for (const auto& problem : UnearnedDoneRows({&run.report})) run.problems.push_back(problem);
   const std::set<int> pending =
       ResumeKeyExists(*machine) ? PendingWaitingItems(*machine) : std::set<int>();
   run.items = ItemEnds(run.report, pending);

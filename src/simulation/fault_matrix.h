@@ -2,7 +2,8 @@
 // described machine, restarts included, where the k-th call of one port fails
 // as Windows fails it. What each run is checked for: it ends (within its
 // restarts and its virtual time), the main log keeps every line it could
-// still write, and where each ticked item ended up.
+// still write, no row shows DONE for an item that was not installed, and
+// where each ticked item ended up.
 #pragma once
 
 #include <cstdint>

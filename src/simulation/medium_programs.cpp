@@ -51,7 +51,7 @@ std::optional<SimProgram> MediumProgram(SimMachine& machine, const std::wstring&
     return Running([&machine](const std::wstring& line) { return RunSimDriverHook(machine, line); });
   }
   if (name == L"VUDIDIVI.EXE") {
-    return Running([&machine](const std::wstring&) { return RunSimResumeStub(machine); });
+    return Running([&machine, fullPath](const std::wstring&) { return RunSimResumeStub(machine, fullPath); });
   }
   if (name == L"PICKUP.EXE") {
     return Running([&machine, fullPath](const std::wstring&) { return RunSimPickup(machine, fullPath); });

@@ -5,6 +5,7 @@
 #include "resume/resume_state.h"
 #include "simulation/logon.h"
 #include "simulation/rehearsal_registry.h"
+#include "simulation/row_honesty.h"
 #include "text/wide_text.h"
 
 namespace quorvel::sim {
@@ -84,6 +85,7 @@ PowerLossBaseline RunWithoutPowerLoss(const FaultScenario& scenario) {
   baseline.run.cutBefore = baseline.changes.size();
   NoteTicked(baseline.run);
   CheckEnded(baseline.run.beforeCut, baseline.run);
+  for (const auto& problem : UnearnedDoneRows({&baseline.run.beforeCut})) baseline.run.problems.push_back(problem);
   ScopedPlatform scope(machine->platform());
   ReadEnd(*machine, scenario, baseline.run);
   return baseline;
@@ -122,6 +124,7 @@ PowerLossRun RunWithPowerCut(const FaultScenario& scenario, const PowerLossBasel
     CheckEnded(run.afterBoot, run);
   }
   ReadEnd(*machine, scenario, run);
+  for (const auto& problem : UnearnedDoneRows({&run.beforeCut, &run.afterBoot})) run.problems.push_back(problem);
   const auto starts = StartsByProgram(run.beforeCut, run.afterBoot);
   const auto cleanStarts = StartsByProgram(baseline.run.beforeCut, baseline.run.afterBoot);
   for (const auto& [program, count] : starts) {

@@ -27,7 +27,9 @@ struct PowerLossRun {
   std::set<int> stillNeeded;  // offered again by a start after the end
   // Programs started more often than in the run without a power loss.
   std::vector<std::wstring> ranMoreOften;
-  std::vector<std::wstring> problems;  // the run did not end within its restarts
+  // The run did not end within its restarts, or a row showed DONE for an
+  // item whose installer had not run (UnearnedDoneRows).
+  std::vector<std::wstring> problems;
 };
 
 // The run without a power loss: its changes in order, and the clean end.

@@ -56,6 +56,9 @@ struct RehearsalRow {
   // What the worker's last verification of the item in this start found;
   // none when it verified nothing.
   std::optional<bool> verified;
+  // The program the item's install command starts (empty when the row has no
+  // item of the waiting list).
+  std::wstring installer;
 };
 
 struct RehearsalBox {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/command_preparation.h"
 #include "engine/install_verification.h"
 #include "log/log.h"
 #include "platform/view.h"
@@ -148,13 +149,26 @@ void DropStaleMessages(SimView& view) {
   }
 }
 
+// The program the worker starts for the row's install, as it prepares it.
+std::wstring InstallerOfRow(const MainWindowState& window, int row) {
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    if (item->GetListRow() != row) continue;
+    if (TrimWhite(item->GetSlientInstallCmd()).empty()) return std::wstring();
+    const PreparedCommands commands =
+        PrepareCommands(window.m_szMediaRoot, item->GetSlientInstallCmd(), item->GetSlientUninstallCmd());
+    return SplitCommandLine(commands.installLine).path;
+  }
+  return std::wstring();
+}
+
 std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window,
                                        const std::optional<std::map<int, WorkerDecision>>& decisions) {
   std::vector<RehearsalRow> rows;
-  for (const ListRow& row : window.m_listctrl.rows) {
+  for (size_t r = 0; r < window.m_listctrl.rows.size(); ++r) {
+    const ListRow& row = window.m_listctrl.rows[r];
     RehearsalRow shown{row.itemNo, row.cells[0].text, row.cells[1].text, row.checked, row.enabled,
                        row.cells[kStatusColumn].text, ClassifyRow(row, window, decisions ? &*decisions : nullptr),
-                       std::nullopt};
+                       std::nullopt, InstallerOfRow(window, static_cast<int>(r))};
     if (decisions) {
       if (const auto found = decisions->find(row.itemNo); found != decisions->end()) {
         shown.verified = found->second.verified;
@@ -302,6 +316,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   DropStaleMessages(machine.view);
   RehearsalRun run;
   run.waitingList = PendingWaitingList(machine).value_or(L"");
+  const std::optional<uint32_t> keyFlag = PendingRebootFlag(machine);
   const size_t firstCall = machine.view.CallCount();
   const int restartsBefore = machine.shutdown.RestartRequests();
   const uint64_t logBefore = MainLogBytes(machine);
@@ -312,12 +327,15 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   ConstructMainWindow(window);
   const bool served = RunInitialisationPipeline(window, arguments);
   run.gate = GateOutcome(served, machine.view, firstCall);
-  run.resumed = g_bContInst;
-  run.contFlag = g_dwContFlag;
+  // What the start read of the resume key; a start with nothing to install
+  // has used its resume values up already, and its list waits for the user.
+  const bool resumePending = g_bContInst;
+  run.resumed = resumePending || (window.m_bResumeKeyRead && !TrimWhite(run.waitingList).empty());
+  run.contFlag = resumePending ? g_dwContFlag : run.resumed ? keyFlag.value_or(0) : 0;
 
   const bool quitting = machine.view.QuitPostedSince(firstCall);
   // A start that resumed presses INSTALL by itself; the user does not click in it.
-  if (click && served && !quitting && !window.m_bIsInstalling && !run.resumed) {
+  if (click && served && !quitting && !window.m_bIsInstalling && !resumePending) {
     run.installPressed = ClickRowsAndInstall(window, options, unknownItems, run.why);
   }
   run.end = PumpMessages(machine, window, firstCall, restartsBefore, run.installationComplete);

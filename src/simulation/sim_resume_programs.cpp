@@ -92,12 +92,12 @@ void RemoveOwnRunValue(SimMachine& machine, SimProgramLog& log, const std::wstri
 
 }  // namespace
 
-uint32_t RunSimResumeStub(SimMachine& machine) {
-  stub::PortResumeMachine port(&machine.platform());
+uint32_t RunSimResumeStub(SimMachine& machine, const std::wstring& ownPath) {
+  stub::PortResumeMachine port(&machine.platform(), ownPath);
   stub::StubLog log(port, machine.system.windowsFolder + L"\\VuDidIvi.log");
   stub::ResumeOptions options;
   options.maxAttempts = AttemptsWithin(options.retryMilliseconds);
-  return static_cast<uint32_t>(stub::RunResume(port, log, options));
+  return static_cast<uint32_t>(stub::RunStub(port, log, options));
 }
 
 uint32_t RunSimPickup(SimMachine& machine, const std::wstring& ownPath) {

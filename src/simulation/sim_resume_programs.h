@@ -10,9 +10,10 @@
 
 namespace quorvel::sim {
 
-// The stub: the 64-bit view of the resume key, then the 32-bit one; its log
-// is C:\Windows\VuDidIvi.log. Returns its exit code.
-uint32_t RunSimResumeStub(SimMachine& machine);
+// The stub at ownPath: the 64-bit view of the resume key, then the 32-bit
+// one; its own Run value "VuDidIvi" removed when no key is left; its log is
+// C:\Windows\VuDidIvi.log. Returns its exit code.
+uint32_t RunSimResumeStub(SimMachine& machine, const std::wstring& ownPath);
 
 // Pickup.exe at ownPath: Pickup.ini beside it, the default view of the resume
 // key, and its own Run value "Omnirun" removed when nothing is left to resume.

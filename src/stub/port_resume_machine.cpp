@@ -43,6 +43,45 @@ void PortResumeMachine::CloseResumeKey() {
   key_ = 0;
 }
 
+namespace {
+
+constexpr wchar_t kStubRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kStubRunValue[] = L"VuDidIvi";
+constexpr size_t kRunValueBytes = 2 * 1024;
+
+}  // namespace
+
+uint32_t PortResumeMachine::ReadStubRunValue(std::wstring* text) {
+  text->clear();
+  RegHandle run = 0;
+  uint32_t result = P().registry->OpenKey(RegRoot::CurrentUser, kStubRunKey, kKeyQueryValue | kKeyWow64_64Key, &run);
+  if (result != 0) return result;
+  uint32_t type = 0;
+  std::string data;
+  result = P().registry->QueryValue(run, kStubRunValue, kRunValueBytes, &type, &data);
+  P().registry->CloseKey(run);
+  if (result != 0) return result;
+  if (type != kRegSz && type != kRegExpandSz) return kErrorInvalidData;
+  *text = FromUtf16LE(std::string_view(data).substr(0, data.size() & ~static_cast<size_t>(1)));
+  const size_t end = text->find(L'\0');
+  if (end != std::wstring::npos) text->resize(end);
+  return 0;
+}
+
+uint32_t PortResumeMachine::DeleteStubRunValue() {
+  RegHandle run = 0;
+  uint32_t result = P().registry->OpenKey(RegRoot::CurrentUser, kStubRunKey, kKeySetValue | kKeyWow64_64Key, &run);
+  if (result != 0) return result;
+  result = P().registry->DeleteValue(run, kStubRunValue);
+  P().registry->CloseKey(run);
+  return result;
+}
+
+std::wstring PortResumeMachine::OwnProgramPath() {
+  if (!ownPath_.empty()) return ownPath_;
+  return P().system->ModuleFileName().value_or(std::wstring());
+}
+
 uint32_t PortResumeMachine::StartProgram(const std::wstring& path) {
   ProcessStart start;
   start.applicationName = path;

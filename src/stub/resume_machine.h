@@ -1,6 +1,6 @@
 // What the resume stub needs from the machine it runs on, and nothing more:
-// the resume key, starting a program, sleeping, the time, and the four file
-// operations of its log. The stub's decisions (resume_start.h) run against
+// the resume key, its own Run value, starting a program, sleeping, the time,
+// and the four file operations of its log. The stub's decisions (resume_start.h) run against
 // this interface, so they run unchanged on Windows (win32/win32_resume_machine.h)
 // and on the simulated machine (port_resume_machine.h).
 #pragma once
@@ -27,6 +27,15 @@ class ResumeMachine {
   // is what stands before the first null within the bytes read.
   virtual uint32_t QueryFullPathName(size_t bufferChars, std::wstring* text) = 0;
   virtual void CloseResumeKey() = 0;
+
+  // The stub's own Run value: "VuDidIvi" under HKEY_CURRENT_USER
+  // "Software\Microsoft\Windows\CurrentVersion\Run" in the 64-bit view. The
+  // read gives the text of a REG_SZ or REG_EXPAND_SZ value; results are the
+  // system's error codes.
+  virtual uint32_t ReadStubRunValue(std::wstring* text) = 0;
+  virtual uint32_t DeleteStubRunValue() = 0;
+  // The full path of the running program's own file.
+  virtual std::wstring OwnProgramPath() = 0;
 
   // Starts the program at path with an empty command line and no window,
   // without waiting for it; 0 when it was started, otherwise the error code.

@@ -112,4 +112,58 @@ int RunResume(ResumeMachine& machine, StubLog& log, const ResumeOptions& options
   return exitCode;
 }
 
+bool ResumeKeyIsGone(ResumeMachine& machine, const ResumeOptions& options) {
+  constexpr uint32_t kFileNotFound = 2;
+  for (const uint32_t access : options.accessMasks) {
+    const uint32_t opened = machine.OpenResumeKey(access);
+    machine.CloseResumeKey();
+    if (opened != kFileNotFound) return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::wstring ComparablePath(const std::wstring& path) {
+  std::wstring text = TrimWhite(path);
+  if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') {
+    text = TrimWhite(text.substr(1, text.size() - 2));
+  }
+  std::wstring single;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A leading pair stays: it begins a network path.
+    if (text[i] == L'\\' && i > 1 && text[i - 1] == L'\\') continue;
+    single += text[i];
+  }
+  return single;
+}
+
+void RemoveOwnRunValue(ResumeMachine& machine, StubLog& log, const std::wstring& source) {
+  std::wstring value;
+  const uint32_t read = machine.ReadStubRunValue(&value);
+  if (read != 0) {
+    log.Number(source, L"Nothing left to resume; no Run value VuDidIvi to remove, result", Signed(read));
+    return;
+  }
+  if (!RunValueNamesProgram(value, machine.OwnProgramPath())) {
+    log.Text(source, L"Nothing left to resume; the Run value VuDidIvi does not name this program, kept");
+    return;
+  }
+  log.Number(source, L"Nothing left to resume; removed the Run value VuDidIvi, result",
+             Signed(machine.DeleteStubRunValue()));
+}
+
+}  // namespace
+
+bool RunValueNamesProgram(const std::wstring& value, const std::wstring& ownPath) {
+  const std::wstring named = ComparablePath(value);
+  return !named.empty() && EqualsNoCase(named, ComparablePath(ownPath));
+}
+
+int RunStub(ResumeMachine& machine, StubLog& log, const ResumeOptions& options) {
+  const int exitCode = RunResume(machine, log, options);
+  if (exitCode != 0 && ResumeKeyIsGone(machine, options)) RemoveOwnRunValue(machine, log, options.source);
+  return exitCode;
+}
+
 }  // namespace quorvel::stub

@@ -57,4 +57,19 @@ bool CreateNormalProcess(ResumeMachine& machine, StubLog* log, const std::wstrin
 // when no read found its path (or the attempts ran out).
 int RunResume(ResumeMachine& machine, StubLog& log, const ResumeOptions& options);
 
+// True when no view of the options holds the resume key (each open answers
+// "not found"; a key that cannot be opened for another reason may be there).
+bool ResumeKeyIsGone(ResumeMachine& machine, const ResumeOptions& options);
+
+// Whether a Run value's text names the program at ownPath: one pair of
+// enclosing quotes and the blanks around it dropped, doubled separators read
+// as one, without regard to case.
+bool RunValueNamesProgram(const std::wstring& value, const std::wstring& ownPath);
+
+// The resume stub at a logon: RunResume, and when the resume key is gone the
+// installation it was placed for has ended, so its own Run value (when it
+// names this very stub) is removed: it would only start the stub again at
+// every logon. The stub's file stays; the next installation replaces it.
+int RunStub(ResumeMachine& machine, StubLog& log, const ResumeOptions& options);
+
 }  // namespace quorvel::stub

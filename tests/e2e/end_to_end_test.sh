@@ -7,7 +7,12 @@
 #                                (meant to fail), the last restart question answered No;
 #                                the resume key, the logon hooks and the stub gone, UAC
 #                                on again, the applications' files and the drivers' values
-#                                in place, no debug log
+#                                in place, what Windows Installer and NSIS did (the new
+#                                Touchpad Utility and Camera Studio registered, the older
+#                                Touchpad Utility removed, Recovery Manager's files,
+#                                uninstaller and uninstall entry), no debug log; the
+#                                report of the logs and a rehearsal on the machine's
+#                                rehearsal profile agree with the session
 #   end_to_end_test.sh rescan    Install with the update last: its rescan ends the
 #                                installation with the list rebuilt, the failed driver
 #                                offered again, and Cancel closes without a question
@@ -41,6 +46,49 @@ outcome_of() { awk -v title="$1" 'substr($0, 1, length(title)) == title { print 
 # The machine's registry as Wine keeps it on disk (the session ends its server,
 # which writes it out). Names in it have their backslashes doubled.
 registry_has() { grep -qi -- "$1" "$work/prefix/system.reg" "$work/prefix/user.reg"; }
+# The text of value NAME of HKLM's KEY (written as in regedit, single
+# backslashes; case is ignored) as system.reg holds it, for example "3.2.0" or
+# str(2):"MsiExec.exe /I{...}"; nothing when the key or the value is missing.
+machine_value() {
+  # Through the environment: awk -v would take the backslashes for escapes.
+  key="[$(printf '%s' "$1" | sed 's/\\/\\\\/g' | tr '[:upper:]' '[:lower:]')] " name="\"$2\"=" awk '
+    BEGIN { key = ENVIRON["key"]; name = tolower(ENVIRON["name"]) }
+    /^\[/ { inside = index(tolower($0), key) == 1; next }
+    inside && index(tolower($0), name) == 1 { print substr($0, length(name) + 1) }' "$work/prefix/system.reg"
+}
+uninstall_key='Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
+# Windows Installer knows a product by its packed code (each group of the code
+# reversed, the last two groups byte by byte) under Installer\Products.
+msi_product_registered() {
+  local code packed
+  code=$(printf '%s' "$1" | tr -d '{}-')
+  packed=$(printf '%s' "${code:0:8}" | rev)$(printf '%s' "${code:8:4}" | rev)$(printf '%s' "${code:12:4}" | rev)
+  for i in 16 18 20 22 24 26 28 30; do packed=$packed${code:$((i + 1)):1}${code:$i:1}; done
+  registry_has '^\[Software\\\\Classes\\\\Installer\\\\Products\\\\'"$packed"'\]'
+}
+engine_packages_installed() {
+  local touchpad_new='{9E3B5D71-2C4A-4F8E-B6D1-7A9C0E2F4B36}' touchpad_old='{2D4E6F80-1A3B-4C5D-8E9F-0A1B2C3D4E5F}'
+  local camera='{3F6A8C20-5E7B-4D91-B2A4-C8E0F1D3A597}' code version
+  for entry in "$touchpad_new 3.2.0" "$camera 1.5.2"; do
+    read -r code version <<<"$entry"
+    msi_product_registered "$code" || fail "Windows Installer does not know the product $code"
+    [ "$(machine_value "$uninstall_key\\$code" DisplayVersion)" = "\"$version\"" ] ||
+      fail "the uninstall entry of $code does not say $version: $(machine_value "$uninstall_key\\$code" DisplayVersion)"
+    machine_value "$uninstall_key\\$code" UninstallString | grep -qiF "MsiExec.exe /I$code" ||
+      fail "the uninstall entry of $code has no MsiExec UninstallString"
+  done
+  ! msi_product_registered "$touchpad_old" || fail "Windows Installer still knows Touchpad Utility 3.1.0"
+  [ -z "$(machine_value "$uninstall_key\\$touchpad_old" DisplayVersion)" ] ||
+    fail "the uninstall entry of Touchpad Utility 3.1.0 is still there"
+  local recovery="$work/prefix/drive_c/Program Files (x86)/Morvant/Recovery Manager"
+  for file in Recovery.exe Uninstall.exe; do
+    [ -f "$recovery/$file" ] || fail "the NSIS installer left no $file in Program Files (x86)\\Morvant\\Recovery Manager"
+  done
+  [ "$(machine_value "$uninstall_key\\MorvantRecovery" DisplayVersion)" = '"4.0.2"' ] ||
+    fail "Recovery Manager's uninstall entry does not say 4.0.2"
+  machine_value "$uninstall_key\\MorvantRecovery" UninstallString | grep -qF 'Recovery Manager\\Uninstall.exe' ||
+    fail "Recovery Manager's uninstall entry names no uninstaller"
+}
 uac_restored() {
   awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Policies\\\\System\]/ { inside = 1; next }
        /^\[/ { inside = 0 }
@@ -105,6 +153,7 @@ case "$scenario" in
     for version in 6.0.1.6562 7.55.1214.2011 6.1.7600.30121 4.5.221.0; do
       registry_has "^\"DriverVersion\"=\"$version\"" || fail "no device has the driver $version"
     done
+    engine_packages_installed
     [ ! -e "$work/prefix/drive_c/windows/MvDebug.log" ] || fail "a debug log was written without MvLog.ini"
     ;;
 esac
@@ -116,7 +165,8 @@ case "$scenario" in
     [ -z "$(outcome_of "Update for Windows 7 (KB2533623)")" ] || fail "the installed update was offered"
     # The support engineer's report (MvReport.exe from the medium) on the session's Windows folder
     # agrees with what the session saw: each row's verdict, the restarts, and the exit code of every
-    # sample installer's run as its own log (MvSetup.log) has it.
+    # sample installer's run as its own log (MvSetup.log) has it, and of every engine package's run
+    # (Windows Installer, NSIS) as the shell that ran it (MvShell.log) has it.
     report_json=$work/report.json
     rm -f "$report_json" "$work/prefix/drive_c/windows/MvReport.html"
     # Wine shows the Linux root as drive Z:.
@@ -124,12 +174,14 @@ case "$scenario" in
     "$root/scripts/wine-run.sh" "$work/medium/I386/MvReport.exe" "$(windows_path "$work/prefix/drive_c/windows")" \
       --format json --out "$(windows_path "$report_json")" >/dev/null 2>&1 || fail "MvReport.exe failed"
     [ -s "$work/prefix/drive_c/windows/MvReport.html" ] || fail "MvReport.exe wrote no MvReport.html beside the logs"
-    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" <<'PY' ||
-import json, sys
+    python3 - "$report_json" "$work/outcome.txt" "$work/prefix/drive_c/windows/MvSetup.log" "$restarts" \
+        "$work/prefix/drive_c/windows/MvShell.log" <<'PY' ||
+import json, os, re, sys
 report = json.load(open(sys.argv[1]))
 rows = [line.rstrip("\n") for line in open(sys.argv[2]) if line.strip()]
 setup_log = open(sys.argv[3], "rb").read().decode("utf-16")
 restarts = int(sys.argv[4])
+shell_log = open(sys.argv[5], "rb").read().decode("utf-16")
 assert len(report["installations"]) == 1, report["installations"]
 inst = report["installations"][0]
 assert inst["restarts"] == restarts, (inst["restarts"], restarts)
@@ -145,31 +197,76 @@ for row in rows:
     assert item is not None, ("no item in the report", title)
     want = "FAILED" if outcome == "FAILED" else "DONE"
     assert item["verdict"] == want, (title, outcome, item["verdict"])
-# The sample installers' runs in order: command line and exit code.
-runs, command = [], None
-for line in setup_log.splitlines():
-    text = line.split("\t", 2)[-1]
-    if text.startswith("Command line: "):
-        command = text[len("Command line: "):]
-    elif "exit code " in text and command is not None:
-        runs.append((command, int(text.rsplit("exit code ", 1)[1])))
-        command = None
-checked = 0
+# The runs in order, command line and exit code: the sample installers' own
+# log, and the shell's, whose command line names the shell first.
+def runs_of(log, drop_shell):
+    runs, command = [], None
+    for line in log.splitlines():
+        text = line.split("\t", 2)[-1]
+        if text.startswith("Command line: "):
+            command = text[len("Command line: "):]
+            if drop_shell:
+                command = re.sub(r'^\s*"[^"]*"\s*', "", command)
+        elif command is not None and re.search(r"exit code :? ?-?[0-9]+$", text):
+            runs.append((command, int(re.search(r"(-?[0-9]+)$", text).group(1))))
+            command = None
+    return runs
+sample_runs, shell_runs = runs_of(setup_log, False), runs_of(shell_log, True)
+# A sample installer is a copy of SampleSetup beside its INI file; the engine
+# packages (tools/medium/packages) have none. Wine shows the Linux root as Z:.
+def is_sample_installer(program):
+    path = program[2:].replace("\\", "/") if program[:2].upper() == "Z:" else program
+    return os.path.exists(os.path.splitext(path)[0] + ".ini")
+checked = engines = 0
 for start in report["starts"]:
     for item in start["items"]:
         for step in item["steps"]:
             if not step["ran"] or step["program"].lower().endswith("msiexec.exe"):
                 continue
             line = ('"%s" %s' % (step["program"], step["parameters"])).strip()
+            sample = is_sample_installer(step["program"])
+            runs = sample_runs if sample else shell_runs
             while runs and runs[0][0].strip() != line:
-                runs.pop(0)  # a run before the session (the update put in place)
-            assert runs, ("no run of the sample installer in MvSetup.log for", line)
+                runs.pop(0)  # a run before the session (the update put in place), or another program
+            assert runs, ("no run in %s for" % ("MvSetup.log" if sample else "MvShell.log"), line)
             assert step["exitCode"] == runs[0][1], (line, step["exitCode"], runs[0][1])
             runs.pop(0)
             checked += 1
+            engines += not sample
 assert checked >= 10, checked
+assert engines >= 3, engines
 PY
       fail "the report of the session disagrees with it: see above"
+    # A rehearsal of the same medium on this machine's rehearsal profile (the native quorvel-sim)
+    # ends every row as the session did. One difference is meant: the profile's notebook has an
+    # optical drive and the Wine machine none, so only the rehearsal installs the DVD player.
+    sim=$root/build/native-asan/tools/quorvel-sim/quorvel-sim
+    [ -x "$sim" ] || fail "no $sim to rehearse with (scripts/build.sh native-asan)"
+    rm -rf "$work/rehearsal"
+    "$sim" install --medium "$work/medium" --machine "$root/docs/profiles/m540-rehearsal-win7-x64.ini" \
+      --root "$work/rehearsal" > "$work/rehearsal.json" 2>/dev/null || fail "the rehearsal of the medium failed"
+    python3 - "$work/rehearsal.json" "$work/outcome.txt" <<'PY' ||
+import json, sys
+rehearsed = {}
+for run in json.load(open(sys.argv[1]))["runs"]:
+    for row in run["rows"]:
+        if row["outcome"] not in ("offered", "installed"):
+            # "reboot": installed, then the restart the item asks for.
+            rehearsed[row["title"]] = "FAILED" if row["outcome"] == "failed" else \
+                "DONE" if row["outcome"] in ("done", "reboot") else row["outcome"]
+assert rehearsed.pop("DVD Player", None) == "DONE", "the rehearsal did not install the DVD player"
+session = {}
+for line in open(sys.argv[2]):
+    if line.strip():
+        outcome = line[63:].rstrip("\n")
+        # A restarting item's DONE may go by before the session reads it (checked above).
+        session[line[:45].rstrip()] = "DONE" if outcome.startswith("DONE") or outcome.startswith("finished") \
+            else outcome
+assert sorted(rehearsed) == sorted(session), (sorted(rehearsed), sorted(session))
+for title in rehearsed:
+    assert rehearsed[title] == session[title], (title, "rehearsal", rehearsed[title], "Wine", session[title])
+PY
+      fail "the rehearsal and the Wine session disagree: see above"
     ;;
   rescan)
     session_has "the installation is complete and the list rebuilt"

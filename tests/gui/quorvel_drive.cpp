@@ -21,12 +21,22 @@
 //   quorvel_drive splash SECONDS           the please-wait splash's text once it is visible
 //   quorvel_drive screen WIDTHxHEIGHT SECONDS
 //                                          waits until programs are told the screen has that size
+//   quorvel_drive scroll CLASS ROW         scrolls the list so that the row is in sight
+//   quorvel_drive insight CLASS ROW        exit 0 when the whole row lies in the list's visible area
+//   quorvel_drive ink CLASS ROW COLUMN     how many pixels of the cell, as the screen shows it, stand out
+//                                          from the cell's own background (its commonest colour)
+//   quorvel_drive facefill CLASS ID        how many of the control's pixels on the screen have the
+//                                          system's colour of a button's face (a fill, not the skin)
+//   quorvel_drive frame CLASS ID SECONDS   waits until the control's border shows on the screen: its
+//                                          bottom edge is darker than the window's face just below;
+//                                          prints the colours and how much of the edge is so
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,6 +308,170 @@ int Screen(const wchar_t* wanted, double seconds) {
   return std::wcscmp(size, wanted) == 0 ? 0 : 1;
 }
 
+// The screen's pixels in a rectangle, as 0x00RRGGBB, row by row.
+std::vector<unsigned> ScreenPixels(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  std::vector<unsigned> pixels;
+  if (width <= 0 || height <= 0) return pixels;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* data = static_cast<const unsigned*>(bits);
+    pixels.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (unsigned& p : pixels) p &= 0xFFFFFFu;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+int Distance(unsigned a, unsigned b) {
+  int sum = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d < 0 ? -d : d;
+  }
+  return sum;
+}
+
+int Brightness(unsigned colour) {
+  return static_cast<int>((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF));
+}
+
+std::wstring ColourText(unsigned colour) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%u,%u,%u", (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+  return text;
+}
+
+// The list's rectangle of a row (LVIR_BOUNDS), or of one of its cells, in
+// the list's client coordinates.
+bool ListRect(HWND list, int row, int column, RECT* rect) {
+  RemoteBuffer buffer(list, sizeof(RECT));
+  if (!buffer.Ok()) return false;
+  RECT asked{};
+  asked.top = column;
+  asked.left = LVIR_BOUNDS;
+  buffer.Write(&asked, sizeof(asked));
+  const UINT message = column < 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT;
+  if (::SendMessageW(list, message, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.Address())) == 0) {
+    return false;
+  }
+  return buffer.Read(rect, sizeof(*rect));
+}
+
+int InSight(const wchar_t* windowClass, int row) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  RECT rect{};
+  if (list == nullptr || !ListRect(list, row, -1, &rect)) return 2;
+  RECT client{};
+  ::GetClientRect(list, &client);
+  return rect.top >= client.top && rect.bottom <= client.bottom ? 0 : 1;
+}
+
+int Scroll(const wchar_t* windowClass, int row) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  if (list == nullptr) return 2;
+  ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  ::UpdateWindow(list);
+  return 0;
+}
+
+// Text drawn in the cell's background colour leaves no ink: the count is 0.
+int Ink(const wchar_t* windowClass, int row, int column) {
+  HWND list = ::GetDlgItem(MainWindow(windowClass), kListId);
+  RECT cell{};
+  if (list == nullptr || !ListRect(list, row, column, &cell)) return 2;
+  ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&cell), 2);
+  const std::vector<unsigned> pixels = ScreenPixels(cell);
+  if (pixels.empty()) return 2;
+  std::vector<std::pair<unsigned, int>> counts;
+  for (const unsigned p : pixels) {
+    bool found = false;
+    for (auto& [colour, n] : counts) {
+      if (colour == p) {
+        ++n;
+        found = true;
+        break;
+      }
+    }
+    if (!found && counts.size() < 4096) counts.emplace_back(p, 1);
+  }
+  unsigned background = counts.front().first;
+  int most = 0;
+  for (const auto& [colour, n] : counts) {
+    if (n > most) {
+      most = n;
+      background = colour;
+    }
+  }
+  int ink = 0;
+  for (const unsigned p : pixels) {
+    if (Distance(p, background) > 90) ++ink;
+  }
+  PrintLine(std::to_wstring(ink));
+  return 0;
+}
+
+int FaceFill(const wchar_t* windowClass, int id) {
+  HWND control = ::GetDlgItem(MainWindow(windowClass), id);
+  if (control == nullptr) return 2;
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  const unsigned wanted = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  int count = 0;
+  for (const unsigned p : ScreenPixels(rect)) {
+    if (p == wanted) ++count;
+  }
+  PrintLine(std::to_wstring(count));
+  return 0;
+}
+
+// A border one pixel wide on the control's window edge, along its bottom
+// side: darker than the window's face just below it. Without its border, the
+// edge shows the face as it is below.
+int Frame(const wchar_t* windowClass, int id, double seconds) {
+  HWND control = ::GetDlgItem(MainWindow(windowClass), id);
+  if (control == nullptr) return 2;
+  const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  for (;;) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    const RECT strip{rect.left + 8, rect.bottom - 1, rect.right - 8, rect.bottom + 1};
+    const std::vector<unsigned> pixels = ScreenPixels(strip);
+    const size_t width = pixels.size() / 2;
+    size_t framed = 0;
+    for (size_t x = 0; x < width; ++x) {
+      if (Brightness(pixels[x]) + 60 < Brightness(pixels[width + x])) ++framed;
+    }
+    const bool whole = width > 0 && framed * 10 >= width * 9;
+    if (whole || static_cast<int>(until - ::GetTickCount()) <= 0) {
+      if (width > 0) {
+        PrintLine(ColourText(pixels[width / 2]) + L" over " + ColourText(pixels[width + width / 2]) + L", " +
+                  std::to_wstring(framed) + L" of " + std::to_wstring(width));
+      }
+      return whole ? 0 : 1;
+    }
+    ::Sleep(200);
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -355,6 +529,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (action == L"screen" && argc > 3) return Screen(argv[2], _wtof(argv[3]));
+  if (action == L"scroll" && argc > 3) return Scroll(argv[2], _wtoi(argv[3]));
+  if (action == L"insight" && argc > 3) return InSight(argv[2], _wtoi(argv[3]));
+  if (action == L"ink" && argc > 4) return Ink(argv[2], _wtoi(argv[3]), _wtoi(argv[4]));
+  if (action == L"facefill" && argc > 3) return FaceFill(argv[2], _wtoi(argv[3]));
+  if (action == L"frame" && argc > 4) return Frame(argv[2], _wtoi(argv[3]), _wtof(argv[4]));
   PrintLine(L"unknown action");
   return 2;
 }

@@ -9,6 +9,9 @@
 #   window_test.sh use
 #       a row's tick clicked with the mouse, the views, INSTALL with nothing ticked,
 #       INSTALL answered No, a second start that ends silently, Cancel
+#   window_test.sh finish|finish-small|escape|rescan
+#       the window during and after an installation (installation_cases.sh), in the
+#       large layout (finish-small: finish in the small one)
 #
 # Needs root (the board name is given in a private mount namespace), Xvfb and
 # the Windows tree. Screenshots go to QUORVEL_SHOTS (default build/windows/gui-shots).
@@ -24,7 +27,9 @@ if [ "$mode" = layout ]; then
   name=$2 dpi=$3 screen=$4 class=$5 want_rect="$6 $7 $8 $9" list_at="${10} ${11}"
   locale=${12:-} caption=${13:-}
 else
-  name=use dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
+  name=$mode dpi=96 screen=1366x768 class=CQuorvelHighDlg locale= caption=
+  # The installation's end in the small layout too.
+  [ "$mode" = finish-small ] && mode=finish screen=1280x800 class=CQuorvelDlg
 fi
 
 # Inside: the display, the namespace and the prefix exist; the test's body.
@@ -85,10 +90,16 @@ if [ "${QUORVEL_WINDOW_TEST_INSIDE:-}" = 1 ]; then
   [ "$ticked" -eq "$offered" ] || fail "$ticked of $offered offered rows are ticked"
   [ "$(count)" = "$offered" ] || fail "the count shows $(count), not $offered"
 
+  case "$mode" in finish | escape | rescan) . "$root/tests/gui/installation_cases.sh"; exit 0 ;; esac
   if [ "$mode" = layout ]; then
     [ "$rect" = "$want_rect" ] || fail "window at $rect, expected $want_rect"
     list=$(drive control "$class" 1025)
     case "$list" in "$list_at "*" visible enabled") ;; *) fail "list at $list, expected $list_at" ;; esac
+    # What a button's picture leaves uncovered shows the skin, not a fill.
+    for id in 1000 1001 1002 1030 1003 1004 1005; do
+      fill=$(drive facefill "$class" "$id")
+      [ "$fill" -eq 0 ] || fail "$fill pixels of button $id show the grey of a button's face"
+    done
     if [ -n "$caption" ]; then
       [ "$(drive text "$class" 1000)" = "$caption" ] || fail "Install reads '$(drive text "$class" 1000)'"
     fi

@@ -35,10 +35,12 @@ EOF
 
 # The medium with its own programs where the build's medium has them (the
 # simulated machine runs them by their names, not their contents): the tools,
-# and the sample installer beside each INI file that says what it does.
+# the engine packages (tools/medium/packages), and the sample installer beside
+# each INI file that says what it does.
 cp -r "$src/media" "$work/medium"
+mkdir -p "$work/medium/I386/Touchpad"
 for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe I386/DVD/HasDrive.exe \
-    Lib/Pickup.exe Lib/Pickup.ini; do
+    Lib/Pickup.exe Lib/Pickup.ini I386/Touchpad/TouchpadUtility.msi I386/Camera/CameraStudio.msi I386/Recovery/Setup.exe; do
   printf 'MZ' > "$work/medium/$program"
 done
 grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done

@@ -1,5 +1,6 @@
 #include "design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -396,6 +397,25 @@ std::optional<Design> LoadDesign(const std::filesystem::path& path, std::string&
   return design;
 }
 
+bool UsesFolder(const DisplayVariant& variant, const std::string& folder) {
+  std::string own;
+  for (const wchar_t* c = variant.imageFolder; *c != L'\0'; ++c) own += *c == L'\\' ? '/' : static_cast<char>(*c);
+  while (!own.empty() && own.back() == '/') own.pop_back();
+  return own == folder;
+}
+
+DialogRect FittingControlSize(const Layout& layout, int controlId) {
+  DialogRect fitting = ControlPixels(VariantNumbered(layout.variant), controlId);
+  for (int number = 1; number <= 5; ++number) {
+    const DisplayVariant& variant = VariantNumbered(number);
+    if (!UsesFolder(variant, layout.folder)) continue;
+    const DialogRect control = ControlPixels(variant, controlId);
+    fitting.width = std::min(fitting.width, control.width);
+    fitting.height = std::min(fitting.height, control.height);
+  }
+  return fitting;
+}
+
 std::optional<Canvas> PaintPicture(const Design& design, const Layout& layout, const PictureRecipe& picture,
                                    std::string& error) {
   int width = layout.windowWidth;
@@ -409,8 +429,7 @@ std::optional<Canvas> PaintPicture(const Design& design, const Layout& layout, c
       error = picture.file + ": size=" + picture.size + " is not window, splash or @ID";
       return std::nullopt;
     }
-    // The control's size in the layout's variant.
-    const DialogRect control = ControlPixels(VariantNumbered(layout.variant), static_cast<int>(*id));
+    const DialogRect control = FittingControlSize(layout, static_cast<int>(*id));
     width = control.width;
     height = control.height;
     if (width <= 0 || height <= 0) {

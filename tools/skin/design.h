@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "session/dialog_layout.h"
+#include "session/display_variant.h"
 
 namespace quorvel::skin {
 
@@ -39,6 +41,15 @@ struct Design {
 // The design in `text`; on a fault, nothing and `error` names the line.
 std::optional<Design> ParseDesign(const std::string& text, std::string& error);
 std::optional<Design> LoadDesign(const std::filesystem::path& path, std::string& error);
+
+// Whether the display variant reads its pictures from the folder (below the
+// medium's root, "/" between names).
+bool UsesFolder(const DisplayVariant& variant, const std::string& folder);
+// The size a picture of the control is painted at in the layout: the
+// control's smallest width and height over every display variant that reads
+// the layout's folder, so that the picture fits the control in each of them.
+// The control's place is the layout's own variant's.
+DialogRect FittingControlSize(const Layout& layout, int controlId);
 
 // One picture of one layout; on a fault, nothing and `error` says why.
 std::optional<Canvas> PaintPicture(const Design& design, const Layout& layout, const PictureRecipe& picture,

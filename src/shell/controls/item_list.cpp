@@ -63,8 +63,7 @@ void ItemList::Setup(const ListLook& look) {
   if (font_ != nullptr) DeleteObject(font_);
   if (textFont_ != nullptr) DeleteObject(textFont_);
   // The list's own font sets the rows' height; the words are drawn smaller.
-  textFont_ = CreateFontW(ListTextPixels(look.fontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
+  textFont_ = MakeTextFont(look.fontHeight);
   font_ = CreateFontW(look.fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
@@ -93,6 +92,11 @@ void ItemList::Setup(const ListLook& look) {
   InvalidateRect(list_, nullptr, TRUE);
 }
 
+HFONT ItemList::MakeTextFont(int rowFontHeight) {
+  return CreateFontW(ListTextPixels(rowFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Arial");
+}
+
 void ItemList::WriteItem(int row, bool insert) {
   const ListRow& shown = model_->rows[static_cast<size_t>(row)];
   LVITEMW item{};
@@ -117,6 +121,7 @@ void ItemList::ShowAll() {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   for (int row = 0; row < model_->RowCount(); ++row) WriteItem(row, true);
+  scrolledTo_ = -1;
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   writing_ = false;
   InvalidateRect(list_, nullptr, TRUE);
@@ -132,6 +137,10 @@ void ItemList::ShowRow(int row) {
   writing_ = true;
   WriteItem(row, false);
   writing_ = false;
+  if (model_->rowInSight == row && scrolledTo_ != row) {
+    SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    scrolledTo_ = row;
+  }
   SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 

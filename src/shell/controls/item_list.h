@@ -44,6 +44,10 @@ class ItemList {
   bool OnCustomDraw(NMLVCUSTOMDRAW& draw, LRESULT* result) const;
   bool OnNotify(const NMHDR& header);
 
+  // The rows' and the empty list's words: Arial bold, sized by the list's font
+  // height (ListTextPixels). The caller deletes it.
+  static HFONT MakeTextFont(int rowFontHeight);
+
   // Drawing routines, also usable on any device context.
   static void DrawRow(HDC dc, const PixelRect& rowRect, const ListColumnWidths& widths, const ListRow& row,
                       HFONT font);
@@ -68,6 +72,9 @@ class ItemList {
   HBITMAP background_ = nullptr;
   ListColumnWidths widths_;
   bool writing_ = false;  // our own item changes are not the user's
+  // The model's row in sight that was last scrolled to: once per row, so
+  // that the user may scroll elsewhere while it installs.
+  int scrolledTo_ = -1;
 };
 
 }  // namespace quorvel::controls

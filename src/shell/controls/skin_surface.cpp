@@ -33,6 +33,11 @@ void SkinSurface::CopyTo(HDC dc, const RECT& area) const {
          SRCCOPY);
 }
 
+void SkinSurface::CopyUnder(HDC dc, const RECT& area) const {
+  if (memory_ == nullptr || picture_ == nullptr) return;
+  BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory_, area.left, area.top, SRCCOPY);
+}
+
 void SkinSurface::ShapeWindow(HWND window, int left, int top, int width, int height) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   SetWindowLongPtrW(window, GWL_STYLE,

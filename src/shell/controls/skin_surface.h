@@ -28,6 +28,9 @@ class SkinSurface {
   // under `area`. Nothing without a picture.
   void CopyTo(HDC dc) const;
   void CopyTo(HDC dc, const RECT& area) const;
+  // Copies the part of the face under `area` (window coordinates) to `dc` at
+  // (0, 0): the background of a control whose own device context it is.
+  void CopyUnder(HDC dc, const RECT& area) const;
   bool HasPicture() const { return picture_ != nullptr; }
 
   // Layered with constant alpha 255, no caption or border, cut to a

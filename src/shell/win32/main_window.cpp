@@ -120,6 +120,15 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
+// Escape ends the run like the system's close command. The dialog manager
+// sees the key only when a control has the focus, and the focused INSTALL is
+// disabled while an installation runs: the active window then gets the key
+// as a system key, which the dialog manager ignores.
+bool IsEscapeFor(HWND window, const MSG& message) {
+  return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && message.wParam == VK_ESCAPE &&
+         (message.hwnd == window || ::IsChild(window, message.hwnd));
+}
+
 }  // namespace
 
 void RunMainWindow(HINSTANCE instance, MainWindowRun& run) {
@@ -130,6 +139,10 @@ void RunMainWindow(HINSTANCE instance, MainWindowRun& run) {
   // The quit message ends the run; so do Escape and the system's close
   // command, without asking.
   while (!run.cancelled && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsEscapeFor(window, message)) {
+      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      continue;
+    }
     if (!::IsDialogMessageW(window, &message)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);

@@ -178,8 +178,11 @@ void MainWindowFace::Parts::RedrawSkin() const {
   ReleaseDC(dialog, dc);
   for (const auto& [id, button] : buttons) InvalidateRect(button->Handle(), nullptr, TRUE);
   for (const auto& [id, label] : labels) InvalidateRect(label->Handle(), nullptr, TRUE);
-  InvalidateRect(list.Handle(), nullptr, TRUE);
-  InvalidateRect(progress.Handle(), nullptr, TRUE);
+  // The skin was copied over the list's and the progress bar's borders too,
+  // which lie outside their client areas: they are drawn again with them.
+  for (HWND framed : {list.Handle(), progress.Handle()}) {
+    RedrawWindow(framed, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
 }
 
 void MainWindowFace::Parts::PaintIcon() const {
@@ -225,7 +228,14 @@ bool MainWindowFace::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_DRAWITEM: {
       const auto button = p.buttons.find(static_cast<int>(wParam));
       if (button == p.buttons.end()) return false;
-      button->second->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      // What the button's picture leaves uncovered shows the skin beneath, as
+      // a label without a picture does, not the button's own grey fill.
+      RECT area;
+      GetWindowRect(item.hwndItem, &area);
+      MapWindowPoints(nullptr, p.dialog, reinterpret_cast<POINT*>(&area), 2);
+      p.skin.CopyUnder(item.hDC, area);
+      button->second->Draw(item);
       *result = TRUE;
       return true;
     }

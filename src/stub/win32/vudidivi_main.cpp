@@ -1,5 +1,6 @@
 // VuDidIvi.exe, the resume stub: at logon it starts the main program again
-// from the path the resume key names. Windowless: it has no window and shows
+// from the path the resume key names; with no key left it removes its own Run
+// value. Windowless: it has no window and shows
 // no message; its log is C:\Windows\VuDidIvi.log.
 #include <windows.h>
 
@@ -9,5 +10,5 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   quorvel::stub::Win32ResumeMachine machine;
   quorvel::stub::StubLog log(machine, quorvel::stub::kStubLogPath);
-  return quorvel::stub::RunResume(machine, log, quorvel::stub::ResumeOptions{});
+  return quorvel::stub::RunStub(machine, log, quorvel::stub::ResumeOptions{});
 }

@@ -70,6 +70,54 @@ void Win32ResumeMachine::CloseResumeKey() {
   key_ = nullptr;
 }
 
+namespace {
+
+constexpr wchar_t kStubRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kStubRunValue[] = L"VuDidIvi";
+
+}  // namespace
+
+uint32_t Win32ResumeMachine::ReadStubRunValue(std::wstring* text) {
+  text->clear();
+  HKEY run = nullptr;
+  LSTATUS result = ::RegOpenKeyExW(HKEY_CURRENT_USER, kStubRunKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &run);
+  if (result != ERROR_SUCCESS) return static_cast<uint32_t>(result);
+  wchar_t data[1024 + 1] = {};
+  DWORD size = 1024 * sizeof(wchar_t);
+  DWORD type = 0;
+  result = ::RegQueryValueExW(run, kStubRunValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  ::RegCloseKey(run);
+  if (result != ERROR_SUCCESS) return static_cast<uint32_t>(result);
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_INVALID_DATA;
+  text->assign(data, ::wcsnlen(data, size / sizeof(wchar_t)));
+  return ERROR_SUCCESS;
+}
+
+uint32_t Win32ResumeMachine::DeleteStubRunValue() {
+  HKEY run = nullptr;
+  LSTATUS result = ::RegOpenKeyExW(HKEY_CURRENT_USER, kStubRunKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &run);
+  if (result != ERROR_SUCCESS) return static_cast<uint32_t>(result);
+  result = ::RegDeleteValueW(run, kStubRunValue);
+  ::RegCloseKey(run);
+  return static_cast<uint32_t>(result);
+}
+
+// The path as Windows gives the running program's own file, in its full form.
+std::wstring Win32ResumeMachine::OwnProgramPath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::wstring();
+    if (length < buffer.size()) break;
+    if (buffer.size() >= 32768) return std::wstring();
+    buffer.resize(buffer.size() * 2);
+  }
+  wchar_t full[2 * MAX_PATH] = {};
+  const DWORD length = ::GetFullPathNameW(buffer.data(), 2 * MAX_PATH, full, nullptr);
+  if (length == 0 || length >= 2 * MAX_PATH) return std::wstring(buffer.data());
+  return std::wstring(full, length);
+}
+
 uint32_t Win32ResumeMachine::StartProgram(const std::wstring& path) {
   wchar_t commandLine[1] = {L'\0'};
   STARTUPINFOW startup{};

@@ -19,6 +19,9 @@ class Win32ResumeMachine : public ResumeMachine {
   uint32_t QueryFullPathNameSize(uint32_t* type, uint32_t* bytes) override;
   uint32_t QueryFullPathName(size_t bufferChars, std::wstring* text) override;
   void CloseResumeKey() override;
+  uint32_t ReadStubRunValue(std::wstring* text) override;
+  uint32_t DeleteStubRunValue() override;
+  std::wstring OwnProgramPath() override;
   uint32_t StartProgram(const std::wstring& path) override;
   void Sleep(uint32_t milliseconds) override;
   LocalTime Now() override;

@@ -146,8 +146,66 @@ TEST_F(ResumeStubWineTest, EndsWithOneWhenNeitherViewHoldsTheKey) {
       L"[ReadRegistryWCHAR]\tRegOpenKeyEx return:  : 2",
       L"[ReadRegistryWCHAR]\tReturn : 1",
       L"[VuDidIvi]\tReturn : 1",
+      L"[VuDidIvi]\tNothing left to resume; no Run value VuDidIvi to remove, result : 2",
   };
   EXPECT_EQ(LogBodies(log_), expected);
+}
+
+// The stub's Run value in the current user's Run key, 64-bit view.
+class StubRunValue {
+ public:
+  StubRunValue() { Remove(); }
+  ~StubRunValue() { Remove(); }
+  StubRunValue(const StubRunValue&) = delete;
+  StubRunValue& operator=(const StubRunValue&) = delete;
+
+  bool Set(const std::wstring& text) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const bool set = ::RegSetValueExW(key, L"VuDidIvi", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return set;
+  }
+  bool Exists() const {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+      return false;
+    }
+    const bool exists = ::RegQueryValueExW(key, L"VuDidIvi", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return exists;
+  }
+
+ private:
+  static void Remove() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
+    ::RegDeleteValueW(key, L"VuDidIvi");
+    ::RegCloseKey(key);
+  }
+};
+
+// With no resume key left, the installation the stub was placed for has
+// ended: its own Run value goes (quoted or not), another program's stays.
+TEST_F(ResumeStubWineTest, RemovesItsOwnRunValueWhenNoResumeKeyIsLeft) {
+  struct Case {
+    std::wstring runValue;
+    bool removed;
+  };
+  const Case cases[] = {{stub_, true}, {L"\"" + stub_ + L"\"", true}, {L"C:\\Other\\VuDidIvi.exe", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runValue.begin(), c.runValue.end()));
+    StubRunValue run;
+    ASSERT_TRUE(run.Set(c.runValue));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(RunToEnd(stub_, L"\"" + stub_ + L"\"", &exitCode));
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(run.Exists(), !c.removed);
+  }
 }
 
 TEST_F(ResumeStubWineTest, KeepsTryingWhileTheProgramCannotStartButStopsWritingEveryAttempt) {

@@ -166,6 +166,12 @@ TEST_F(SampleMachineTest, EachSampleInstallerStartedAsTheWorkerStartsItInstallsW
     SCOPED_TRACE(Narrow(FormatW(L"Item_%d: %ls %ls", item->m_nItemNo, install.path.c_str(), install.parameters.c_str())));
     const bool meantToFail = item->m_nItemNo == kBluetooth;
     ASSERT_FALSE(VerifyInstalledItem(*item, MediaRoot())) << "verified before its installer ran";
+    // The worker runs the uninstall command first, when there is one; its
+    // exit code is not read (there may be nothing to remove).
+    if (!item->m_sSlientUninstallCmd.empty()) {
+      const SplitCommand uninstall = SplitCommandLine(Commands(*item).uninstallLine);
+      RunAsTheWorker(uninstall.path, uninstall.parameters);
+    }
 
     const DWORD exitCode = RunAsTheWorker(install.path, install.parameters);
 
@@ -211,6 +217,72 @@ TEST_F(SampleMachineTest, EachSampleInstallerStartedAsTheWorkerStartsItInstallsW
   EXPECT_TRUE(KeyExists(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\Packages\\"
                         L"Package_for_KB2533623~31bf3856ad364e35~amd64~~6.1.1.0",
                         KEY_WOW64_64KEY));
+}
+
+// A text value of HKLM in the 32-bit view, plain or expandable (Windows
+// Installer writes UninstallString as REG_EXPAND_SZ), not expanded.
+bool ReadText32(const std::wstring& key, const wchar_t* name, std::wstring* text) {
+  HKEY handle = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &handle) != ERROR_SUCCESS) {
+    return false;
+  }
+  wchar_t buffer[1024] = {};
+  DWORD size = sizeof(buffer) - sizeof(wchar_t);
+  DWORD type = 0;
+  const bool read =
+      ::RegQueryValueExW(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
+      (type == REG_SZ || type == REG_EXPAND_SZ);
+  ::RegCloseKey(handle);
+  if (read) *text = buffer;
+  return read;
+}
+
+// What the engines wrote for the medium's engine packages: Windows Installer
+// and NSIS each leave the uninstall entry the catalog checks, in the 32-bit
+// view (32-bit packages), and their programs' files.
+TEST_F(SampleMachineTest, TheEnginePackagesLeftTheirUninstallEntriesAndFiles) {
+  const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  const struct {
+    const wchar_t* key;
+    const wchar_t* version;
+    const wchar_t* uninstaller;  // the start of UninstallString
+    const wchar_t* file;         // below Program Files (x86)\Morvant
+  } cases[] = {
+      {L"{9E3B5D71-2C4A-4F8E-B6D1-7A9C0E2F4B36}", L"3.2.0", L"MsiExec.exe /I{9E3B5D71-2C4A-4F8E-B6D1-7A9C0E2F4B36}",
+       L"Touchpad\\Touchpad.exe"},
+      {L"{3F6A8C20-5E7B-4D91-B2A4-C8E0F1D3A597}", L"1.5.2", L"MsiExec.exe /I{3F6A8C20-5E7B-4D91-B2A4-C8E0F1D3A597}",
+       L"Camera Studio\\CameraStudio.exe"},
+      {L"MorvantRecovery", L"4.0.2", L"\"C:\\Program Files (x86)\\Morvant\\Recovery Manager\\Uninstall.exe\"",
+       L"Recovery Manager\\Recovery.exe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.key));
+    std::wstring text;
+    EXPECT_TRUE(ReadString(uninstall + c.key, L"DisplayVersion", KEY_WOW64_32KEY, &text));
+    EXPECT_EQ(text, c.version);
+    EXPECT_TRUE(ReadText32(uninstall + c.key, L"UninstallString", &text));
+    EXPECT_TRUE(StartsWith(text, c.uninstaller)) << Narrow(text);
+    EXPECT_FALSE(KeyExists(uninstall + c.key, KEY_WOW64_64KEY)) << "a 32-bit package's entry in the 64-bit view";
+    EXPECT_TRUE(FileExists(ProgramFiles() + L"\\Morvant\\" + c.file)) << Narrow(c.file);
+  }
+  // The uninstall ran before the install: Touchpad Utility 3.1.0 is gone.
+  EXPECT_FALSE(KeyExists(uninstall + L"{2D4E6F80-1A3B-4C5D-8E9F-0A1B2C3D4E5F}", KEY_WOW64_32KEY));
+}
+
+// A Windows Installer package whose launch condition the machine does not
+// meet (Windows 8 or later, on Windows 7): the engine refuses it, and the
+// starter and the shell end with its own exit code, which the shell's log
+// names; nothing is installed.
+TEST_F(SampleMachineTest, APackageWhoseConditionTheMachineDoesNotMeetEndsWithWindowsInstallersCode) {
+  const std::wstring package = FromBuildPath(QUORVEL_ENGINE_PACKAGES) + L"\\NeedsWindows8.msi";
+  ASSERT_TRUE(FileExists(package)) << Narrow(package);
+  EXPECT_EQ(RunAsTheWorker(package, L"/qn /norestart"), 1603u);
+  const std::vector<std::wstring> log = LogBodies(WindowsFolder() + L"\\MvShell.log");
+  EXPECT_TRUE(AnyLineContains(log, L"NeedsWindows8.msi with parameters: /qn /norestart"));
+  EXPECT_TRUE(AnyLineContains(log, L"Ended, exit code : 1603"));
+  EXPECT_FALSE(KeyExists(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{D41F6B83-9A2C-4E70-B5D8-1F3A7C9E2B64}",
+                         KEY_WOW64_32KEY));
+  EXPECT_FALSE(FileExists(ProgramFiles() + L"\\Morvant\\Display Tuner"));
 }
 
 TEST_F(SampleMachineTest, AfterTheInstallationsTheMachineNeedsOnlyWhatFailed) {
