@@ -90,16 +90,31 @@ for n in 200 2000 20000; do
   rm -rf "$work/iroot"
   install_kb[$n]=$(peak_kb "$sim" install --medium "$out/medium" --machine "$out/machine.ini" --root "$work/iroot" \
                      --record-log-writes "$work/i$n-writes.txt")
-  read -r _ floor_ms[$n] < <(build/native/bench/quorvel-bench --writes-alone-of "$work/iroot/C/Windows/MvCDProc.log" \
+  read -r _ main_floor_ms < <(build/native/bench/quorvel-bench --writes-alone-of "$work/iroot/C/Windows/MvCDProc.log" \
                                 "$work/i$n-writes.txt")
+  # The medium's starter and shell (and any other program of the medium) log
+  # every start and end of a program they run, one open-append-close per line
+  # as the real ones do: writes the run cannot do without, counted in its floor
+  # as one write per line of each log.
+  program_floor_ms=0
+  for program_log in "$work"/iroot/C/Windows/*.log; do
+    case "$(basename "$program_log")" in MvCDProc.log | WritesAlone.log) continue ;; esac
+    if read -r _ ms < <(build/native/bench/quorvel-bench --writes-alone-of "$program_log" 2>/dev/null); then
+      program_floor_ms=$(awk -v a="$program_floor_ms" -v b="$ms" 'BEGIN { print a + b }')
+    fi
+  done
+  floor_ms[$n]=$(awk -v a="$main_floor_ms" -v b="$program_floor_ms" 'BEGIN { print a + b }')
   rm -rf "$work/iroot"
   evaluate_kb[$n]=$(peak_kb "$sim" evaluate --medium "$out/medium" --machine "$out/machine.ini" --root "$work/iroot")
   rm -rf "$work/iroot" "$out"
-  awk -v n="$n" -v p="${install_ms[$n]}" -v f="${floor_ms[$n]}" -v ik="${install_kb[$n]}" -v ek="${evaluate_kb[$n]}" 'BEGIN {
+  awk -v n="$n" -v p="${install_ms[$n]}" -v f="${floor_ms[$n]}" -v mf="$main_floor_ms" -v pf="$program_floor_ms" \
+      -v ik="${install_kb[$n]}" -v ek="${evaluate_kb[$n]}" 'BEGIN {
     printf "  %-58s %9.1f ms\n", sprintf("%d items: quorvel-sim install (best of 3)", n), p
-    printf "  %-58s %9.1f ms\n", sprintf("%d items: its main log writes made alone (best of 5)", n), f
+    printf "  %-58s %9.1f ms\n", sprintf("%d items: its main log writes made alone (best of 5)", n), mf
+    printf "  %-58s %9.1f ms\n", sprintf("%d items: the program logs, one write a line, alone (best of 5)", n), pf
     goal = (n >= 2000) ? sprintf("goal: at most 2 x: %s", (p / f <= 2 ? "met" : "NOT MET")) : "(no goal at this size)"
-    printf "  %-58s %9.2f x    %s\n", sprintf("%d items: whole run / its writes alone", n), p / f, goal
+    printf "  %-58s %9.2f x    %s\n", sprintf("%d items: whole run / all its log writes alone", n), p / f, goal
+    printf "  %-58s %9.2f x\n", sprintf("%d items: whole run / its main log writes alone", n), p / mf
     printf "  %-58s %9.1f MiB / %.1f MiB = %.2f x    goal: at most 3 x: %s\n", sprintf("%d items: peak memory, install / evaluate", n),
            ik / 1024, ek / 1024, ik / ek, (ik / ek <= 3 ? "met" : "NOT MET")
   }'
@@ -136,6 +151,25 @@ if scripts/setup-wine.sh >/dev/null 2>&1 &&
   fi
 else
   echo "  not measured: Wine or the Windows tree could not be set up (scripts/setup-wine.sh)"
+fi
+
+# --- Quorvel.exe's start-up under Wine -----------------------------------------
+echo
+echo "Quorvel.exe's start-up under Wine to its populated window (M-540, the sample medium; median of 7 starts)"
+if [ "$(id -u)" = 0 ] && command -v Xvfb >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1 &&
+   [ -f build/windows/CMakeCache.txt ] && cmake --build build/windows -j "$jobs" >/dev/null 2>&1 &&
+   [ -d build/windows/medium ]; then
+  if startup=$(bench/wine/startup.sh 7 2>&1 | tail -1) && [[ $startup =~ ^[0-9.]+\ [0-9.]+$ ]]; then
+    awk -v q="${startup% *}" -v b="${startup#* }" 'BEGIN {
+      printf "  %-58s %9.0f ms\n", "Quorvel.exe, start to populated window", q
+      printf "  %-58s %9.0f ms\n", "trivial dialog program starting a trivial child 4 times", b
+      printf "  %-58s %9.0f ms   goal: under 500 ms: %s\n", "Quorvel.exe own share (the difference)", q - b, (q - b < 500 ? "met" : "NOT MET")
+    }'
+  else
+    echo "  not measured: the start-up benchmark failed: $startup"
+  fi
+else
+  echo "  not measured: needs root, Xvfb and the Windows tree (scripts/setup-wine.sh && scripts/build.sh windows)"
 fi
 echo
 echo "Written to $report"

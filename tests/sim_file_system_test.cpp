@@ -154,6 +154,54 @@ TEST_F(SimFileSystemTest, AppendMarkedWithOneOpeningActsAsTheCheckReadAppendSequ
   }
 }
 
+// A name looked at once is known by its host name from then on, and a known
+// file is read, appended to and looked at with one opening; whatever stands
+// at the name by then (a file, a folder, nothing), the outcome and the error
+// are those of a name never looked at before.
+TEST_F(SimFileSystemTest, AKnownNameActsAsANameNeverLookedAt) {
+  enum class After { kFile, kFolder, kGone };
+  int round = 0;
+  for (const After after : {After::kFile, After::kFolder, After::kGone}) {
+    for (int call = 0; call < 3; ++call) {
+      struct Outcome {
+        bool result;
+        uint32_t error;
+        std::string bytes;
+      } outcomes[2];
+      for (int known = 0; known < 2; ++known) {
+        const std::wstring path = L"C:\\Round" + std::to_wstring(++round) + L"\\Program.log";
+        WriteFile(path, "ab");
+        if (known == 1) {
+          ASSERT_TRUE(machine_->files.Exists(path));  // the name is resolved now
+        }
+        // Changed behind the machine's back, so that nothing it holds is forgotten.
+        const auto host = root_ / "C" / ("Round" + std::to_string(round)) / "Program.log";
+        if (after != After::kFile) std::filesystem::remove(host);
+        if (after == After::kFolder) std::filesystem::create_directory(host);
+        machine_->errors.SetLastError(12345);
+        std::string head;
+        Outcome& outcome = outcomes[known];
+        if (call == 0) outcome.result = machine_->files.Exists(path);
+        if (call == 1) outcome.result = machine_->files.ReadHead(path, 1, head);
+        if (call == 2) outcome.result = machine_->files.Append(path, "c");
+        outcome.error = machine_->errors.LastError();
+        outcome.bytes = call == 1 ? head : (std::filesystem::is_regular_file(host) ? ReadFile(path) : "");
+      }
+      const std::string what = "state " + std::to_string(static_cast<int>(after)) + ", call " + std::to_string(call);
+      EXPECT_EQ(outcomes[1].result, outcomes[0].result) << what;
+      EXPECT_EQ(outcomes[1].error, outcomes[0].error) << what;
+      EXPECT_EQ(outcomes[1].bytes, outcomes[0].bytes) << what;
+      if (after == After::kFile) {
+        EXPECT_TRUE(outcomes[1].result) << what;
+        EXPECT_EQ(outcomes[1].bytes, call == 0 ? "ab" : call == 1 ? "a" : "abc") << what;
+      }
+      if (after == After::kFolder) {
+        EXPECT_FALSE(outcomes[1].result) << what;
+      }
+    }
+  }
+}
+
 // A measurement of a run's log writes alone needs every write the log took,
 // each piece of a line apart, and nothing else.
 TEST_F(SimFileSystemTest, RecordedAppendsAreTheWritesOfTheOneFile) {

@@ -1,5 +1,7 @@
 #include "simulation/rehearsal.h"
 
+#include <algorithm>
+
 #include "platform/sim/sim_processes.h"
 #include "simulation/rehearsal_registry.h"
 #include "simulation/resume_diagnosis.h"
@@ -85,9 +87,10 @@ std::vector<RehearsalFinal::Item> FinalItems(const RehearsalReport& report, cons
 }
 
 void RecordPrograms(const SimMachine& machine, size_t before, int runIndex, std::vector<RehearsalProgram>& programs) {
-  for (const auto& run : machine.processes.RunsSince(before)) {
+  programs.reserve(programs.size() + (machine.processes.RunCount() - std::min(before, machine.processes.RunCount())));
+  machine.processes.VisitRunsSince(before, [&](const SimProcesses::Run& run) {
     programs.push_back(RehearsalProgram{runIndex, run.program, run.commandLine});
-  }
+  });
 }
 
 }  // namespace

@@ -69,21 +69,14 @@ class ScopedAnswerer {
   SimView& view_;
 };
 
-bool QuitPostedSince(const SimView& view, size_t firstCall) {
-  const auto calls = view.Calls();
-  return std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(firstCall, calls.size())), calls.end(),
-                     [](const std::wstring& call) { return StartsWith(call, L"PostQuitMessage("); });
-}
-
 // What the user was told when the gate refused the machine: the last box
 // shown before the quit message of this start.
 std::wstring GateOutcome(bool served, const SimView& view, size_t firstCall) {
   if (served) return L"pass";
-  const auto calls = view.Calls();
   std::wstring told = L"refused";
-  for (size_t i = firstCall; i < calls.size(); ++i) {
-    if (StartsWith(calls[i], L"PostQuitMessage(")) break;
-    if (StartsWith(calls[i], L"MessageBox(")) told = calls[i].substr(11, calls[i].size() - 12);
+  for (const std::wstring& call : view.CallsSince(firstCall)) {
+    if (StartsWith(call, L"PostQuitMessage(")) break;
+    if (StartsWith(call, L"MessageBox(")) told = call.substr(11, call.size() - 12);
   }
   return told;
 }
@@ -133,7 +126,7 @@ RunEnd PumpMessages(SimMachine& machine, MainWindowState& window, size_t firstCa
   bool closedByUser = false;
   for (;;) {
     if (machine.shutdown.RestartRequests() > restartsBefore) return RunEnd::Restart;
-    if (QuitPostedSince(machine.view, firstCall)) break;
+    if (machine.view.QuitPostedSince(firstCall)) break;
     if (machine.threads.HasPending()) {
       machine.threads.RunPending();
       continue;
@@ -324,7 +317,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   RehearsalRun run;
   run.waitingList = PendingWaitingList(machine).value_or(L"");
   const std::optional<uint32_t> keyFlag = PendingRebootFlag(machine);
-  const size_t firstCall = machine.view.Calls().size();
+  const size_t firstCall = machine.view.CallCount();
   const int restartsBefore = machine.shutdown.RestartRequests();
   const uint64_t logBefore = MainLogBytes(machine);
 
@@ -340,7 +333,7 @@ RehearsalRun StartProgramOnce(SimMachine& machine, const RehearsalOptions& optio
   run.resumed = resumePending || (window.m_bResumeKeyRead && !TrimWhite(run.waitingList).empty());
   run.contFlag = resumePending ? g_dwContFlag : run.resumed ? keyFlag.value_or(0) : 0;
 
-  const bool quitting = QuitPostedSince(machine.view, firstCall);
+  const bool quitting = machine.view.QuitPostedSince(firstCall);
   // A start that resumed presses INSTALL by itself; the user does not click in it.
   if (click && served && !quitting && !window.m_bIsInstalling && !resumePending) {
     run.installPressed = ClickRowsAndInstall(window, options, unknownItems, run.why);

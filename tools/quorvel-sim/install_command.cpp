@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kCommand[] = "install";
 constexpr uint16_t kResumeStubResourceId = 133;
+constexpr size_t kReportFlushBytes = 64 * 1024;
 
 // "3,5,12": positive item numbers, at least one.
 bool ParseItemNumbers(const std::string& value, std::set<int>& numbers) {
@@ -147,11 +148,16 @@ void WriteFinal(JsonWriter& json, const sim::RehearsalFinal& final) {
   json.EndObject();
 }
 
-std::string ReportJson(const sim::RehearsalReport& report) {
+// Writes the report to out as it goes: the programs of a rehearsal of
+// thousands of items are hundreds of thousands of lines.
+void WriteReportJson(const sim::RehearsalReport& report, std::FILE* out) {
   JsonWriter json;
   json.BeginObject();
   json.BeginArray("runs");
-  for (const auto& run : report.runs) WriteRun(json, run);
+  for (const auto& run : report.runs) {
+    WriteRun(json, run);
+    if (json.Size() >= kReportFlushBytes) json.Flush(out);
+  }
   json.EndArray();
   json.BeginArray("programs");
   for (const auto& program : report.programs) {
@@ -160,13 +166,15 @@ std::string ReportJson(const sim::RehearsalReport& report) {
     json.String("path", program.path);
     json.String("commandLine", program.commandLine);
     json.EndObject();
+    if (json.Size() >= kReportFlushBytes) json.Flush(out);
   }
   json.EndArray();
   WriteFinal(json, report.final);
   json.Bool("complete", report.complete);
   if (report.complete) json.Null("incomplete"); else json.String("incomplete", report.incomplete);
   json.EndObject();
-  return json.Text();
+  json.Flush(out);
+  std::fputc('\n', out);
 }
 
 }  // namespace
@@ -203,7 +211,7 @@ int RunInstallCommand(const std::vector<std::string>& args) {
                    item.number);
     }
   }
-  std::printf("%s\n", ReportJson(report).c_str());
+  WriteReportJson(report, stdout);
   if (!report.complete) {
     std::fprintf(stderr, "quorvel-sim install: the installation did not run to its end: %s\n",
                  ToUtf8(report.incomplete).c_str());

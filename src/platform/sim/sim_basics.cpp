@@ -108,6 +108,7 @@ void SimView::PostQuitMessage(int exitCode) {
   quitCode_ = exitCode;
   if (!boxCountAtQuit_) boxCountAtQuit_ = boxes_.size();
   Record(FormatW(L"PostQuitMessage(%d)", exitCode));
+  lastQuitCallEnd_ = calls_.size();
 }
 
 void SimView::SetWindowText(const std::wstring& text) {
@@ -138,6 +139,22 @@ std::optional<size_t> SimView::BoxCountAtQuit() const {
 std::vector<std::wstring> SimView::Calls() const {
   std::lock_guard lock(mutex_);
   return calls_;
+}
+
+size_t SimView::CallCount() const {
+  std::lock_guard lock(mutex_);
+  return calls_.size();
+}
+
+std::vector<std::wstring> SimView::CallsSince(size_t first) const {
+  std::lock_guard lock(mutex_);
+  if (first >= calls_.size()) return {};
+  return std::vector<std::wstring>(calls_.begin() + static_cast<std::ptrdiff_t>(first), calls_.end());
+}
+
+bool SimView::QuitPostedSince(size_t first) const {
+  std::lock_guard lock(mutex_);
+  return lastQuitCallEnd_ > first;
 }
 
 std::vector<SimView::Box> SimView::Boxes() const {

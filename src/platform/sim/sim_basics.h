@@ -117,6 +117,13 @@ class SimView final : public View {
   // Every call the window received, in order, as text: "MessageBox(text)",
   // "PostQuitMessage(0)", "InitUI(5)", "InitListCtrl(5)", ...
   std::vector<std::wstring> Calls() const;
+  // How many calls the window has received; an index into Calls().
+  size_t CallCount() const;
+  // The calls from index first on.
+  std::vector<std::wstring> CallsSince(size_t first) const;
+  // Whether a quit message was posted at index first or later: what the
+  // message loop asks before every message, so it copies nothing.
+  bool QuitPostedSince(size_t first) const;
   std::vector<std::wstring> BoxTexts() const;
   std::optional<int> QuitCode() const;
   // How many message boxes had been shown when the quit message was first
@@ -147,6 +154,8 @@ class SimView final : public View {
   bool minimized_ = false;
   std::optional<int> quitCode_;
   std::optional<size_t> boxCountAtQuit_;
+  // One past the index of the last quit message; 0 before the first.
+  size_t lastQuitCallEnd_ = 0;
 };
 
 }  // namespace quorvel::sim

@@ -261,7 +261,15 @@ std::optional<fs::path> SimFileSystem::FileInExistingFolder(const std::wstring& 
   return host;
 }
 
-bool SimFileSystem::Exists(const std::wstring& path) { return ExistingFile(path).has_value(); }
+bool SimFileSystem::Exists(const std::wstring& path) {
+  // A program's log is looked at before each of its lines: a path resolved
+  // before is known by its host name (see HostPath), and one look tells a
+  // regular file.
+  const std::shared_ptr<const std::string> host = KnownHostName(path);
+  struct stat st {};
+  if (host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  return ExistingFile(path).has_value();
+}
 
 bool SimFileSystem::CreateEmpty(const std::wstring& path) {
   const auto host = HostPath(path);
@@ -317,6 +325,23 @@ bool SimFileSystem::EnsureFolder(const std::wstring& path) {
 }
 
 bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
+  // An existing file that opens for writing (a folder does not) takes the
+  // bytes with one opening; anything else goes through the checks below,
+  // which create a missing file and set the error Windows would.
+  const std::shared_ptr<const std::string> known = KnownHostName(path);
+  const int fd = !known ? -1 : ::open(known->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd >= 0) {
+    std::string_view out = bytes;
+    bool written = true;
+    while (written && !out.empty()) {
+      const ssize_t put = ::write(fd, out.data(), out.size());
+      written = put > 0;
+      if (written) out.remove_prefix(static_cast<size_t>(put));
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written) errors_.SetLastError(kErrorAccessDenied);
+    return written;
+  }
   const auto host = FileInExistingFolder(path);
   if (!host) return false;
   std::ofstream out(*host, std::ios::binary | std::ios::app);
@@ -375,6 +400,34 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
 }
 
 bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) {
+  // A regular file that opens is read with that one opening, no more than
+  // asked for; anything else goes through the checks below.
+  {
+    const std::shared_ptr<const std::string> known = KnownHostName(path);
+    const int fd = !known ? -1 : ::open(known->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      out.assign(maxBytes, '\0');
+      size_t got = 0;
+      int failure = 0;
+      while (got < maxBytes) {
+        const ssize_t n = ::read(fd, out.data() + got, maxBytes - got);
+        if (n < 0) failure = errno;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      ::close(fd);
+      // A folder opens for reading too, and only its reading fails.
+      if (failure == 0) {
+        out.resize(got);
+        return true;
+      }
+      out.clear();
+      if (failure != EISDIR) {
+        errors_.SetLastError(kErrorReadFault);
+        return false;
+      }
+    }
+  }
   const auto host = ExistingFile(path);
   if (!host) return false;
   std::ifstream in(*host, std::ios::binary);

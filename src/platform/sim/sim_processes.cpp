@@ -305,6 +305,11 @@ std::vector<SimProcesses::Run> SimProcesses::RunsSince(size_t first) const {
   return std::vector<Run>(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.end());
 }
 
+void SimProcesses::VisitRunsSince(size_t first, const std::function<void(const Run&)>& visit) const {
+  std::lock_guard lock(mutex_);
+  for (size_t i = first; i < runs_.size(); ++i) visit(runs_[i]);
+}
+
 size_t SimProcesses::OpenHandles() const {
   std::lock_guard lock(mutex_);
   return running_.size();

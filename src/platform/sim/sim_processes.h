@@ -89,6 +89,8 @@ class SimProcesses final : public Processes {
   // a rehearsal of thousands of items starts hundreds of thousands.
   size_t RunCount() const;
   std::vector<Run> RunsSince(size_t first) const;
+  // Hands each run since the first'th to visit, copying none of them.
+  void VisitRunsSince(size_t first, const std::function<void(const Run&)>& visit) const;
   size_t OpenHandles() const;
 
  private:
