@@ -37,13 +37,7 @@ EOF
 # simulated machine runs them by their names, not their contents): the tools,
 # the engine packages (tools/medium/packages), and the sample installer beside
 # each INI file that says what it does.
-cp -r "$src/media" "$work/medium"
-mkdir -p "$work/medium/I386/Touchpad"
-for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe I386/DVD/HasDrive.exe \
-    Lib/Pickup.exe Lib/Pickup.ini I386/Touchpad/TouchpadUtility.msi I386/Camera/CameraStudio.msi I386/Recovery/Setup.exe; do
-  printf 'MZ' > "$work/medium/$program"
-done
-grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
+sh "$src/scripts/stand-in-medium.sh" "$src/media" "$work/medium"
 
 "$sim" install --medium "$work/medium" --machine "$src/docs/profiles/m540-rehearsal-win7-x64.ini" \
   --root "$work/win7" > "$work/win7.json" || fail "install on Windows 7 failed"

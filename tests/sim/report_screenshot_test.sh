@@ -13,14 +13,7 @@ browser=$(command -v chromium || command -v chromium-browser || true)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cp -r "$src/media" "$work/medium"
-# The engine packages (tools/medium/packages) are stood in for as well.
-mkdir -p "$work/medium/I386/Touchpad"
-for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe I386/DVD/HasDrive.exe \
-    Lib/Pickup.exe Lib/Pickup.ini I386/Touchpad/TouchpadUtility.msi I386/Camera/CameraStudio.msi I386/Recovery/Setup.exe; do
-  printf 'MZ' > "$work/medium/$program"
-done
-grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
+sh "$src/scripts/stand-in-medium.sh" "$src/media" "$work/medium"
 "$sim" install --medium "$work/medium" --machine "$src/docs/profiles/m540-rehearsal-win7-x64.ini" --root "$work/root" \
   > /dev/null || fail "the rehearsal failed"
 "$sim" report --format html --out "$work/report.html" "$work/root" || fail "the report failed"

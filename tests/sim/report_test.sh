@@ -15,14 +15,7 @@ command -v python3 >/dev/null 2>&1 || fail "python3 is needed to read the JSON"
 
 # The medium with stand-ins for its programs (the simulated machine runs them
 # by their names, not their contents).
-cp -r "$src/media" "$work/medium"
-# The engine packages (tools/medium/packages) are stood in for as well.
-mkdir -p "$work/medium/I386/Touchpad"
-for program in I386/MvInsDrv.exe I386/MvStart.exe I386/MvStar64.exe I386/MvShell.exe I386/Kbprobe.exe I386/DVD/HasDrive.exe \
-    Lib/Pickup.exe Lib/Pickup.ini I386/Touchpad/TouchpadUtility.msi I386/Camera/CameraStudio.msi I386/Recovery/Setup.exe; do
-  printf 'MZ' > "$work/medium/$program"
-done
-grep -rl '^\[Setup\]' "$work/medium/I386" | while read -r ini; do printf 'MZ' > "${ini%.ini}.exe"; done
+sh "$src/scripts/stand-in-medium.sh" "$src/media" "$work/medium"
 
 # The profiles, with exit codes the report must find in the shell's log: the
 # Bluetooth installer, which never takes effect, ends with 1603 each time, and
