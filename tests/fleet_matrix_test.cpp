@@ -9,11 +9,11 @@
 namespace quorvel::sim_tool {
 namespace {
 
-MatrixSpec Spec(const std::vector<std::string>& words) {
-  MatrixSpec spec;
+MatrixAxes Axes(const std::vector<std::string>& words) {
+  MatrixAxes axes;
   std::string error;
-  EXPECT_TRUE(ParseMatrixSpec(words, spec, error)) << error;
-  return spec;
+  EXPECT_TRUE(ParseMatrixAxes(words, axes, error)) << error;
+  return axes;
 }
 
 std::vector<std::string> Names(const std::vector<MatrixMachine>& machines) {
@@ -46,17 +46,17 @@ TEST(FleetMatrixTest, ExpansionMakesEveryCombinationThatExists) {
       {{"base=b.ini", "model=A,B", "lang=0409,0407"}, 4},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ExpandMatrix(Spec(c.words)).size(), c.machines) << c.words.size() << " words, first axis " << c.words.back();
+    EXPECT_EQ(ExpandMatrix(Axes(c.words)).size(), c.machines) << c.words.size() << " words, first axis " << c.words.back();
   }
 }
 
 TEST(FleetMatrixTest, MachinesAreNamedByTheirAxesModelsOutermost) {
-  const auto machines = ExpandMatrix(Spec({"base=docs/b.ini", "model=M-540,D-900", "os=2000,7", "bits=32,64"}));
+  const auto machines = ExpandMatrix(Axes({"base=docs/b.ini", "model=M-540,D-900", "os=2000,7", "bits=32,64"}));
   EXPECT_EQ(Names(machines), (std::vector<std::string>{"M-540 2000 32-bit", "M-540 7 32-bit", "M-540 7 64-bit",
                                                        "D-900 2000 32-bit", "D-900 7 32-bit", "D-900 7 64-bit"}));
   EXPECT_EQ(machines[0].axes.at("model"), "M-540");
   EXPECT_EQ(machines[0].product, "M-540");
-  EXPECT_EQ(Names(ExpandMatrix(Spec({"base=docs/m540-win7-x64.ini"}))), std::vector<std::string>{"m540-win7-x64"});
+  EXPECT_EQ(Names(ExpandMatrix(Axes({"base=docs/m540-win7-x64.ini"}))), std::vector<std::string>{"m540-win7-x64"});
 }
 
 TEST(FleetMatrixTest, TheOsAxisFillsTheVersionKeysOfEachWindows) {
@@ -73,7 +73,7 @@ TEST(FleetMatrixTest, TheOsAxisFillsTheVersionKeysOfEachWindows) {
       {"8", "64", "6.2.9200", "0.0", "(absent)", "1", "9"},
   };
   for (const auto& c : cases) {
-    const auto machines = ExpandMatrix(Spec({"base=b.ini", "os=" + c.os, "bits=" + c.bits}));
+    const auto machines = ExpandMatrix(Axes({"base=b.ini", "os=" + c.os, "bits=" + c.bits}));
     ASSERT_EQ(machines.size(), 1u) << c.os;
     const MatrixMachine& m = machines[0];
     EXPECT_EQ(Key(m, "Version"), c.version) << c.os;
@@ -85,16 +85,16 @@ TEST(FleetMatrixTest, TheOsAxisFillsTheVersionKeysOfEachWindows) {
 }
 
 TEST(FleetMatrixTest, AnOsAxisWithoutBitsKeepsTheBasesWordSize) {
-  MatrixSpec spec = Spec({"base=b.ini", "os=xp-sp2,7"});
-  spec.baseIs64 = false;
-  const auto machines = ExpandMatrix(spec);
+  MatrixAxes axes = Axes({"base=b.ini", "os=xp-sp2,7"});
+  axes.baseIs64 = false;
+  const auto machines = ExpandMatrix(axes);
   ASSERT_EQ(machines.size(), 2u);
   EXPECT_EQ(Key(machines[0], "Version"), "5.1.2600");
   EXPECT_EQ(Key(machines[1], "Wow64"), "0");
   EXPECT_EQ(machines[1].name, "7");
 }
 
-TEST(FleetMatrixTest, SpecsItCannotUseAreRefusedWithWhatIsWrong) {
+TEST(FleetMatrixTest, MatricesItCannotUseAreRefusedWithWhatIsWrong) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"model=M-540"}, "needs base=PROFILE"},
       {{"base=b.ini", "os=95"}, "unknown Windows 95"},
@@ -107,9 +107,9 @@ TEST(FleetMatrixTest, SpecsItCannotUseAreRefusedWithWhatIsWrong) {
       {{"base=b.ini", "os=7", "os=8"}, "names os twice"},
   };
   for (const auto& [words, expected] : cases) {
-    MatrixSpec spec;
+    MatrixAxes axes;
     std::string error;
-    EXPECT_FALSE(ParseMatrixSpec(words, spec, error)) << expected;
+    EXPECT_FALSE(ParseMatrixAxes(words, axes, error)) << expected;
     EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
 }
@@ -119,8 +119,8 @@ TEST(FleetMatrixTest, TheProfileTakesTheAxesKeysAndKeepsTheRest) {
       L"; a base\r\n[os]\r\nVersion=6.1.7601\r\nEdition=3\r\nuilanguage=0409\r\nMetrics=TABLETPC\r\n"
       L"[Board]\r\nProduct=M-540\r\nFailures=2\r\n[Registry]\r\nImport1=apps.reg\r\nImport2=/abs/x.reg\r\n"
       L"[Program:\\I386\\Setup.exe]\r\nReg=\"sub\\setup.reg\"\r\nExit=0\r\n";
-  MatrixSpec spec = Spec({"base=b.ini", "model=D-900", "os=7", "bits=32", "lang=0407"});
-  const auto machines = ExpandMatrix(spec);
+  MatrixAxes axes = Axes({"base=b.ini", "model=D-900", "os=7", "bits=32", "lang=0407"});
+  const auto machines = ExpandMatrix(axes);
   ASSERT_EQ(machines.size(), 1u);
   const std::string text = ToUtf8(MatrixProfileText(base, "/profiles", machines[0]));
   for (const char* expected : {"[os]\r\nVersion=6.1.7601\r\nServicePack=1.0\r\nEdition=3\r\nWow64=0\r\nNativeArch=0\r\n"
@@ -135,10 +135,10 @@ TEST(FleetMatrixTest, TheProfileTakesTheAxesKeysAndKeepsTheRest) {
 
 TEST(FleetMatrixTest, AProfileWithoutTheSectionsGetsThem) {
   // XP with Service Pack 3 is 32-bit only: a 64-bit base makes no such machine.
-  MatrixSpec spec = Spec({"base=b.ini", "model=M-560", "os=xp"});
-  EXPECT_TRUE(ExpandMatrix(spec).empty());
-  spec.baseIs64 = false;
-  const auto machines = ExpandMatrix(spec);
+  MatrixAxes axes = Axes({"base=b.ini", "model=M-560", "os=xp"});
+  EXPECT_TRUE(ExpandMatrix(axes).empty());
+  axes.baseIs64 = false;
+  const auto machines = ExpandMatrix(axes);
   ASSERT_EQ(machines.size(), 1u);
   const std::string text = ToUtf8(MatrixProfileText(L"[Screen]\r\nWidth=800\r\n", "/p", machines[0]));
   EXPECT_NE(text.find("[OS]\r\nVersion=5.1.2600\r\nServicePack=3.0\r\nWow64=0\r\nNativeArch=0\r\n"), std::string::npos)

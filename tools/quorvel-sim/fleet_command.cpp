@@ -47,19 +47,19 @@ std::vector<FleetMachine> MachinesOfFolder(const fs::path& folder) {
 
 // The matrix's machines, each written as a profile into folder.
 bool MachinesOfMatrix(const std::vector<std::string>& words, const fs::path& folder, std::vector<FleetMachine>& machines) {
-  MatrixSpec spec;
+  MatrixAxes axes;
   std::string error;
-  if (!ParseMatrixSpec(words, spec, error)) return Say(error), false;
+  if (!ParseMatrixAxes(words, axes, error)) return Say(error), false;
   std::error_code ec;
-  if (!fs::is_regular_file(spec.base, ec)) return Say("matrix base profile " + spec.base.string() + " not found"), false;
-  const std::wstring baseText = DecodeIniBytes(ReadBytes(spec.base));
+  if (!fs::is_regular_file(axes.base, ec)) return Say("matrix base profile " + axes.base.string() + " not found"), false;
+  const std::wstring baseText = DecodeIniBytes(ReadBytes(axes.base));
   // The base's word size: 64-bit unless its [OS] says Wow64=0 (or leaves it empty).
   const IniDocument base = IniDocument::Parse(baseText);
   const std::optional<std::wstring> wow64 = base.Find(L"OS", L"Wow64");
-  spec.baseIs64 = !wow64 || TrimWhite(*wow64) == L"1";
-  const fs::path baseFolder = fs::absolute(spec.base).parent_path();
+  axes.baseIs64 = !wow64 || TrimWhite(*wow64) == L"1";
+  const fs::path baseFolder = fs::absolute(axes.base).parent_path();
   fs::create_directories(folder, ec);
-  for (const MatrixMachine& m : ExpandMatrix(spec)) {
+  for (const MatrixMachine& m : ExpandMatrix(axes)) {
     FleetMachine machine;
     machine.index = static_cast<int>(machines.size());
     machine.name = m.name;

@@ -121,7 +121,7 @@ const std::vector<std::string>& MatrixOsNames() {
   return names;
 }
 
-bool ParseMatrixSpec(const std::vector<std::string>& words, MatrixSpec& spec, std::string& error) {
+bool ParseMatrixAxes(const std::vector<std::string>& words, MatrixAxes& axes, std::string& error) {
   std::set<std::string> given;
   for (const auto& word : words) {
     const size_t equals = word.find('=');
@@ -131,13 +131,13 @@ bool ParseMatrixSpec(const std::vector<std::string>& words, MatrixSpec& spec, st
     if (!given.insert(name).second) return error = "matrix names " + name + " twice", false;
     if (name == "base") {
       if (value.empty()) return error = "matrix base= names no profile", false;
-      spec.base = value;
+      axes.base = value;
       continue;
     }
-    std::vector<std::string>* axis = name == "model" ? &spec.models
-                                     : name == "os"  ? &spec.oses
-                                     : name == "bits" ? &spec.bits
-                                     : name == "lang" ? &spec.langs
+    std::vector<std::string>* axis = name == "model" ? &axes.models
+                                     : name == "os"  ? &axes.oses
+                                     : name == "bits" ? &axes.bits
+                                     : name == "lang" ? &axes.langs
                                                       : nullptr;
     if (axis == nullptr) return error = "unknown matrix axis " + name + " (axes: model, os, bits, lang; and base)", false;
     *axis = SplitList(value);
@@ -146,23 +146,23 @@ bool ParseMatrixSpec(const std::vector<std::string>& words, MatrixSpec& spec, st
     }
     if (!CheckValues(name, *axis, error)) return false;
   }
-  if (spec.base.empty()) return error = "matrix needs base=PROFILE", false;
+  if (axes.base.empty()) return error = "matrix needs base=PROFILE", false;
   return true;
 }
 
-std::vector<MatrixMachine> ExpandMatrix(const MatrixSpec& spec) {
+std::vector<MatrixMachine> ExpandMatrix(const MatrixAxes& axes) {
   // An axis left out is one value: the base's own.
   const auto axis = [](const std::vector<std::string>& values) {
     return values.empty() ? std::vector<std::string>{std::string()} : values;
   };
   std::vector<MatrixMachine> machines;
-  for (const auto& model : axis(spec.models)) {
-    for (const auto& os : axis(spec.oses)) {
-      for (const auto& bits : axis(spec.bits)) {
-        for (const auto& lang : axis(spec.langs)) {
+  for (const auto& model : axis(axes.models)) {
+    for (const auto& os : axis(axes.oses)) {
+      for (const auto& bits : axis(axes.bits)) {
+        for (const auto& lang : axis(axes.langs)) {
           MatrixMachine machine;
           // Without a bits axis, the base's word size.
-          const std::string wordSize = !bits.empty() ? bits : spec.baseIs64 ? "64" : "32";
+          const std::string wordSize = !bits.empty() ? bits : axes.baseIs64 ? "64" : "32";
           if ((!os.empty() || !bits.empty()) && !OsKeys(os, wordSize, machine.osKeys)) continue;
           if (!lang.empty()) {
             machine.osKeys.emplace_back("UILanguage", lang);
@@ -177,7 +177,7 @@ std::vector<MatrixMachine> ExpandMatrix(const MatrixSpec& spec) {
             machine.axes[key] = value;
             name += (name.empty() ? "" : " ") + (std::string(key) == "bits" ? value + "-bit" : value);
           }
-          machine.name = name.empty() ? spec.base.stem().string() : name;
+          machine.name = name.empty() ? axes.base.stem().string() : name;
           machines.push_back(std::move(machine));
         }
       }

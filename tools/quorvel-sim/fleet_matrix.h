@@ -11,7 +11,7 @@
 
 namespace quorvel::sim_tool {
 
-struct MatrixSpec {
+struct MatrixAxes {
   std::filesystem::path base;
   // Each axis in the order given; an axis left out keeps the base's value.
   std::vector<std::string> models, oses, bits, langs;
@@ -21,7 +21,7 @@ struct MatrixSpec {
 
 // Words such as "base=FILE", "model=M-540,M-560", "os=xp,7", "bits=32,64",
 // "lang=0409,0407". False with a message when a word or value is not understood.
-bool ParseMatrixSpec(const std::vector<std::string>& words, MatrixSpec& spec, std::string& error);
+bool ParseMatrixAxes(const std::vector<std::string>& words, MatrixAxes& axes, std::string& error);
 
 // The Windows an OS axis may name, in the order docs/fleet.md lists them.
 const std::vector<std::string>& MatrixOsNames();
@@ -35,7 +35,7 @@ struct MatrixMachine {
 };
 
 // Every combination that exists, models outermost, languages innermost.
-std::vector<MatrixMachine> ExpandMatrix(const MatrixSpec& spec);
+std::vector<MatrixMachine> ExpandMatrix(const MatrixAxes& axes);
 
 // The base profile's text with the machine's keys in place of the base's:
 // the [OS] keys and [Board] Product the axes set, every other line as it was,

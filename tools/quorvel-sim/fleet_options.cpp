@@ -24,7 +24,7 @@ bool ParseShard(const std::string& text, FleetOptions& options) {
 
 bool IsMatrixWord(const std::string& word) { return word.rfind("--", 0) != 0 && word.find('=') != std::string::npos; }
 
-// "--matrix base=X model=A,B" as separate words, or the spec in one word.
+// "--matrix base=X model=A,B" as separate words, or the base and axes in one word.
 void TakeMatrixWords(const std::string& first, const std::vector<std::string>& args, size_t& i,
                      std::vector<std::string>& words) {
   size_t start = 0;
@@ -87,7 +87,7 @@ bool ParseFleetOptions(const std::vector<std::string>& args, bool merge, FleetOp
   }
   if (options.medium.empty()) return Fail(merge, "--medium DIR is required");
   if (options.machines.empty() == options.matrix.empty()) {
-    return Fail(merge, "give either --machines DIR or --matrix SPEC");
+    return Fail(merge, "give either --machines DIR or --matrix AXES");
   }
   std::error_code ec;
   for (const auto& [what, folder] : {std::pair<const char*, std::filesystem::path>{"medium", options.medium},

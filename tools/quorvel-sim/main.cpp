@@ -25,7 +25,7 @@ void PrintUsage(FILE* out) {
       "                           [--record-log-writes FILE] [WORD...]\n"
       "       quorvel-sim lint --medium DIR [--json]\n"
       "       quorvel-sim report [--format text|html|json] [--out FILE] PATH...\n"
-      "       quorvel-sim fleet --medium DIR (--machines DIR | --matrix SPEC) [--baseline DIR] [--install]\n"
+      "       quorvel-sim fleet --medium DIR (--machines DIR | --matrix AXES) [--baseline DIR] [--install]\n"
       "                         [--jobs N] [--format text|markdown|html|csv|json] [--out FILE] [--shard I/N]\n"
       "                         [--root DIR]\n"
       "       quorvel-sim fleet merge [--format F] [--out FILE] FILE...\n"
