@@ -15,26 +15,33 @@ void Unknown(const LogText& log, const LogLine& line, ToolLogResult& into) {
   if (into.unknown.size() < kUnknownLinesKept) into.unknown.push_back({log.info.name, line.number, line.text});
 }
 
-// "[Source]<TAB>text" after the time prefix.
-bool SplitSource(wstring_view rest, wstring_view& source, wstring_view& text) {
-  if (rest.empty() || rest.front() != L'[') return false;
+// A line of a medium program's log: "[YYYY/MM/DD hh:mm:ss]<TAB>[Source]<TAB>text".
+struct ToolLine {
+  Stamp stamp;
+  wstring_view source;
+  wstring_view text;
+};
+
+// False for a line of another shape, which the caller counts as unknown.
+bool SplitToolLine(const LogLine& line, ToolLine& out) {
+  const PrefixedLine split = SplitYearPrefix(line.text);
+  const wstring_view rest = split.rest;
+  if (!split.stamp.known() || rest.empty() || rest.front() != L'[') return false;
   const size_t close = rest.find(L"]\t");
   if (close == wstring_view::npos) return false;
-  source = rest.substr(1, close - 1);
-  text = rest.substr(close + 2);
+  out = {split.stamp, rest.substr(1, close - 1), rest.substr(close + 2)};
   return true;
 }
 
 void ReadStarterOrShell(const LogText& log, const wstring& tool, ToolLogResult& into) {
   ToolRun* open = nullptr;
   for (const LogLine& line : log.lines) {
-    const PrefixedLine split = SplitYearPrefix(line.text);
-    wstring_view source;
-    wstring_view text;
-    if (!split.stamp.known() || !SplitSource(split.rest, source, text)) {
+    ToolLine split;
+    if (!SplitToolLine(line, split)) {
       Unknown(log, line, into);
       continue;
     }
+    const wstring_view text = split.text;
     if (const auto v = After(text, L"Command line: ")) {
       into.runs.push_back({tool, split.stamp, wstring(*v), false, 0, L"", false});
       open = &into.runs.back();
@@ -58,13 +65,13 @@ void ReadStarterOrShell(const LogText& log, const wstring& tool, ToolLogResult& 
 void ReadResumeProgram(const LogText& log, const wstring& tool, ToolLogResult& into) {
   ResumeRun* open = nullptr;
   for (const LogLine& line : log.lines) {
-    const PrefixedLine split = SplitYearPrefix(line.text);
-    wstring_view source;
-    wstring_view text;
-    if (!split.stamp.known() || !SplitSource(split.rest, source, text)) {
+    ToolLine split;
+    if (!SplitToolLine(line, split)) {
       Unknown(log, line, into);
       continue;
     }
+    const wstring_view source = split.source;
+    const wstring_view text = split.text;
     const bool own = EqualsNoCase(source, tool);
     if (own && text == L"Read Registry") {
       into.resumes.push_back({tool, split.stamp, false, false, L"", false});

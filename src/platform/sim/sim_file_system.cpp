@@ -19,6 +19,18 @@ namespace {
 
 constexpr uint32_t kErrorReadFault = 30;
 
+// Writes every byte (a write may take fewer than asked) and closes the file;
+// false when a write or the close failed. The file is closed either way.
+bool WriteAllAndClose(int fd, std::string_view bytes) {
+  bool written = true;
+  while (written && !bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    written = put > 0;
+    if (written) bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return ::close(fd) == 0 && written;
+}
+
 std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
   std::vector<std::wstring> parts;
   std::wstring current;
@@ -331,14 +343,7 @@ bool SimFileSystem::Append(const std::wstring& path, std::string_view bytes) {
   const std::shared_ptr<const std::string> known = KnownHostName(path);
   const int fd = !known ? -1 : ::open(known->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd >= 0) {
-    std::string_view out = bytes;
-    bool written = true;
-    while (written && !out.empty()) {
-      const ssize_t put = ::write(fd, out.data(), out.size());
-      written = put > 0;
-      if (written) out.remove_prefix(static_cast<size_t>(put));
-    }
-    written = ::close(fd) == 0 && written;
+    const bool written = WriteAllAndClose(fd, bytes);
     if (!written) errors_.SetLastError(kErrorAccessDenied);
     return written;
   }
@@ -389,12 +394,11 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
     std::lock_guard lock(recordMutex_);
     if (hostName == recordedHost_) recordedAppends_.push_back(static_cast<uint32_t>(out.size()));
   }
-  while (written && !out.empty()) {
-    const ssize_t put = ::write(fd, out.data(), out.size());
-    written = put > 0;
-    if (written) out.remove_prefix(static_cast<size_t>(put));
+  if (written) {
+    written = WriteAllAndClose(fd, out);
+  } else {
+    ::close(fd);
   }
-  written = ::close(fd) == 0 && written;
   if (!written) errors_.SetLastError(kErrorAccessDenied);
   return written;
 }
@@ -565,14 +569,7 @@ bool SimFileSystem::CreateNewFile(const std::wstring& path, std::string_view byt
       shortNewFiles_.erase(shortened);
     }
   }
-  bool written = true;
-  while (written && !out.empty()) {
-    const ssize_t put = ::write(fd, out.data(), out.size());
-    written = put > 0;
-    if (written) out.remove_prefix(static_cast<size_t>(put));
-  }
-  written = ::close(fd) == 0 && written;
-  if (!written) {
+  if (!WriteAllAndClose(fd, out)) {
     errors_.SetLastError(kErrorWriteFault);
     return false;
   }
