@@ -6,12 +6,13 @@
 #
 # Usage: preview_test.sh NAME CLASS WIDTHxHEIGHT [VIEWS] -- PREVIEW_OPTIONS...
 #   VIEWS  how many view pictures --all-views must give (0: not asked for)
-# Needs what preview.sh needs. The pictures stay in build/windows/preview/NAME.
+# Needs what preview.sh needs. The pictures stay in QUORVEL_PREVIEW_OUT/NAME
+# (default build/windows/preview/NAME).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 name=$1 class=$2 size=$3 views=$4
 shift 5
-out=$root/build/windows/preview/$name
+out=${QUORVEL_PREVIEW_OUT:-$root/build/windows/preview}/$name
 fail() { echo "FAIL (preview $name): $*" >&2; cat "$out/preview.txt" >&2 2>/dev/null || true; exit 1; }
 "$root/scripts/preview.sh" --medium "$root/build/windows/medium" --out "$out" "$@" || fail "preview.sh ended with $?"
 grep -q "^the $class window lists [1-9][0-9]* rows" "$out/preview.txt" || fail "no populated $class window"
