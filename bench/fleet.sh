@@ -52,7 +52,7 @@ measure() {
   }'
 }
 
-echo "quorvel-sim fleet ($jobs jobs; a machine is two processes, evaluate and the window's first start)"
+echo "quorvel-sim fleet ($jobs jobs; a machine is one process: evaluate, then the window's first start)"
 # 3 models x 10 Windows (2000 and XP SP3 32-bit only) x 20 languages = 600 machines.
 measure "600 machines of a matrix on the sample medium" 600 --medium "$medium" --matrix \
   base="$src/docs/profiles/m540-win7-x64.ini" model=M-540,M-560,D-900 os=2000,xp,xp-sp2,vista,7,8 bits=32,64 \

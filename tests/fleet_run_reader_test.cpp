@@ -24,8 +24,8 @@ class FleetRunReaderTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  FleetProcess Process(const std::string& name, int exitCode, const std::string& out, const std::string& err) {
-    FleetProcess process;
+  FleetStep Process(const std::string& name, int exitCode, const std::string& out, const std::string& err) {
+    FleetStep process;
     process.exitCode = exitCode;
     process.out = folder_ / (name + ".json");
     process.err = folder_ / (name + ".err");
@@ -34,7 +34,7 @@ class FleetRunReaderTest : public ::testing::Test {
     return process;
   }
 
-  FleetRun Read(const FleetProcess& evaluate, const FleetProcess& install, bool rehearsed = true) {
+  FleetRun Read(const FleetStep& evaluate, const FleetStep& install, bool rehearsed = true) {
     return ReadFleetRun(FleetRunFiles{&evaluate, &install, folder_ / "install", rehearsed}, {});
   }
 

@@ -198,7 +198,12 @@ bool ReadMainLogLinesFrom(SimMachine& machine, uint64_t offset, const std::funct
   if (!in) return false;
   in.seekg(static_cast<std::streamoff>(offset));
   if (!in) return false;
-  std::string piece(1 << 20, '\0');  // an even size: whole UTF-16 units
+  // An even size (whole UTF-16 units), and no larger than what is left: a
+  // start's few lines do not need a megabyte of fresh memory.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(*host, ec);
+  const uintmax_t left = ec || size < offset ? 0 : size - offset;
+  std::string piece(static_cast<size_t>(std::clamp<uintmax_t>(left + left % 2, 2, 1 << 20)), '\0');
   std::wstring carried;
   while (in) {
     in.read(piece.data(), static_cast<std::streamsize>(piece.size()));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "fleet_catalog.h"
@@ -81,32 +82,32 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-// The work of one machine on one medium: its two processes.
+// The work of one machine on one medium: two steps of its process.
 struct MediumRuns {
   size_t evaluate = 0, install = 0;
   fs::path evaluateRoot, installRoot;
 };
 
 void AddRuns(const FleetOptions& options, const fs::path& medium, const FleetMachine& machine, const fs::path& folder,
-             std::vector<FleetProcess>& processes, MediumRuns& runs) {
+             std::vector<FleetStep>& steps, MediumRuns& runs) {
   fs::create_directories(folder);
   runs.evaluateRoot = folder / "evaluate";
   runs.installRoot = folder / "install";
-  FleetProcess evaluate;
+  FleetStep evaluate;
   evaluate.args = {"evaluate", "--medium", medium.string(), "--machine", machine.profile, "--root", runs.evaluateRoot.string()};
   evaluate.out = folder / "evaluate.json";
   evaluate.err = folder / "evaluate.err";
-  runs.evaluate = processes.size();
-  processes.push_back(evaluate);
+  runs.evaluate = steps.size();
+  steps.push_back(evaluate);
   // Without --install the first start alone: the window's rows with their
   // ticks, and the question before installing answered no.
-  FleetProcess install;
+  FleetStep install;
   install.args = {"install", "--medium", medium.string(), "--machine", machine.profile, "--root", runs.installRoot.string()};
   if (!options.install) install.args.insert(install.args.end(), {"--answer-install", "no"});
   install.out = folder / "install.json";
   install.err = folder / "install.err";
-  runs.install = processes.size();
-  processes.push_back(install);
+  runs.install = steps.size();
+  steps.push_back(install);
 }
 
 // "quorvel-sim fleet: 12/600 machines, 1 did not run" on a terminal, one line rewritten.
@@ -177,6 +178,7 @@ class WorkFolder {
   bool temporary_ = false;
 };
 
+
 int RunFleet(const FleetOptions& options) {
   WorkFolder work;
   if (!work.Open(options.root)) return 2;
@@ -205,40 +207,40 @@ int RunFleet(const FleetOptions& options) {
     machines = share;
   }
 
-  std::vector<FleetProcess> processes;
+  std::vector<FleetMachineProcess> processes(machines.size());
   std::vector<MediumRuns> runs(machines.size()), baselineRuns(machines.size());
-  std::vector<size_t> owner;     // per process: its machine
-  std::vector<int> pending(machines.size(), 0);  // per machine: processes still to end
   std::vector<fs::path> folders;
   for (size_t m = 0; m < machines.size(); ++m) {
     folders.push_back(work.path() / ("machine-" + std::to_string(machines[m].index)));
-    AddRuns(options, options.medium, machines[m], folders[m] / "medium", processes, runs[m]);
-    if (!options.baseline.empty()) AddRuns(options, options.baseline, machines[m], folders[m] / "baseline", processes, baselineRuns[m]);
-    owner.resize(processes.size(), m);
+    AddRuns(options, options.medium, machines[m], folders[m] / "medium", processes[m].steps, runs[m]);
+    if (!options.baseline.empty()) {
+      AddRuns(options, options.baseline, machines[m], folders[m] / "baseline", processes[m].steps, baselineRuns[m]);
+    }
+    processes[m].status = folders[m] / "steps.txt";
   }
-  for (const size_t m : owner) ++pending[m];
 
   const auto scopes = ReadCatalogScopes(options.medium);
   const auto baselineScopes = options.baseline.empty() ? decltype(scopes)() : ReadCatalogScopes(options.baseline);
-  const auto read = [&](const MediumRuns& r, const std::map<int, CatalogItemScope>& s) {
-    return ReadFleetRun(FleetRunFiles{&processes[r.evaluate], &processes[r.install], r.installRoot, options.install}, s);
+  const auto read = [&](const std::vector<FleetStep>& steps, const MediumRuns& r,
+                        const std::map<int, CatalogItemScope>& s) {
+    return ReadFleetRun(FleetRunFiles{&steps[r.evaluate], &steps[r.install], r.installRoot, options.install}, s);
   };
   report.machines.resize(machines.size());
   Progress progress(machines.size());
-  // A machine is read as soon as its processes have ended, while the others
+  std::mutex progressMutex;  // machines end on several threads at once
+  // A machine is read as soon as its process has ended, while the others
   // still run, and its drives go then when nobody asked to keep them.
-  RunProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t i) {
-    const size_t m = owner[i];
-    if (--pending[m] > 0) return;
+  RunMachineProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t m) {
     FleetMachineResult& result = report.machines[m];
     result.machine = machines[m];
-    result.run = read(runs[m], scopes);
-    if (!options.baseline.empty()) result.baseline = read(baselineRuns[m], baselineScopes);
-    progress.MachineDone(!result.run.ran || (result.baseline && !result.baseline->ran));
+    result.run = read(processes[m].steps, runs[m], scopes);
+    if (!options.baseline.empty()) result.baseline = read(processes[m].steps, baselineRuns[m], baselineScopes);
     if (work.temporary()) {
       std::error_code ec;
       fs::remove_all(folders[m], ec);
     }
+    std::lock_guard<std::mutex> lock(progressMutex);
+    progress.MachineDone(!result.run.ran || (result.baseline && !result.baseline->ran));
   });
   progress.Done();
   for (const FleetMachineResult& result : report.machines) {

@@ -1,5 +1,8 @@
-// Runs many processes, a given number at a time: each machine of a fleet is
-// its own process (the program keeps process-wide state, as on Windows).
+// Runs the fleet's machines, a given number at a time. Each machine is one
+// process of its own (the program keeps process-wide state, as on Windows),
+// which runs the machine's commands one after another: starting a process
+// costs more than many a small machine's whole evaluation, and on a virtual
+// machine the kernel starts processes on few cores at once.
 #pragma once
 
 #include <filesystem>
@@ -9,22 +12,38 @@
 
 namespace quorvel::sim_tool {
 
-struct FleetProcess {
-  std::vector<std::string> args;     // the program's arguments, after its name
+// One command of a machine, such as its evaluate or its install.
+struct FleetStep {
+  std::vector<std::string> args;     // the command and its arguments, after the program's name
   std::filesystem::path out, err;    // files that get its standard output and error
-  // After it ended: its exit code, or -1 when it could not be started or a
-  // signal ended it (signal then says which).
+  // After it ended: its exit code, or -1 when it did not run or a signal
+  // ended it (signal then says which, startError why it did not run).
   int exitCode = -1;
   int signal = 0;
   std::string startError;
 };
 
+struct FleetMachineProcess {
+  std::vector<FleetStep> steps;
+  std::filesystem::path status;  // where the process notes each step's exit code as it ends
+};
+
 // The file of the program that runs this very process.
 std::filesystem::path OwnProgramFile();
 
-// Runs every process, at most jobs at a time, each as program; done(i) is
-// called as process i ends, in the order they end.
-void RunProcesses(const std::filesystem::path& program, std::vector<FleetProcess>& processes, int jobs,
-                  const std::function<void(size_t)>& done);
+// Runs every machine's process, at most jobs at a time, each as
+// `program fleet-steps ...`, in the order given; done(i) is called once
+// machine i's process has ended and its steps' results are filled in, from
+// the thread that waited for it: calls for different machines may come at
+// the same time.
+void RunMachineProcesses(const std::filesystem::path& program, std::vector<FleetMachineProcess>& machines, int jobs,
+                         const std::function<void(size_t)>& done);
+
+// The machine's side: `quorvel-sim fleet-steps STATUS (OUT ERR COUNT WORD...)...`
+// runs each command through run with its output in OUT and ERR, and appends
+// its exit code to STATUS. Exit code 0 when every step ran, 2 for words it
+// cannot read.
+int RunFleetSteps(const std::vector<std::string>& args,
+                  const std::function<int(const std::vector<std::string>&)>& run);
 
 }  // namespace quorvel::sim_tool

@@ -54,7 +54,7 @@ std::set<int> CheckProgramRefusals(const std::string& log) {
 // did not run to its end (a refused machine, the question answered no, a
 // restart that brought nothing back), and says so in its report: that is an
 // answer, not a failure to run.
-bool ReadReport(const FleetProcess& process, const char* command, int answerCode, JsonValue& report,
+bool ReadReport(const FleetStep& process, const char* command, int answerCode, JsonValue& report,
                 std::string& error) {
   if (!process.startError.empty()) return error = std::string(command) + " could not be started: " + process.startError, false;
   const std::string complaint = ProcessComplaint(process);
@@ -175,7 +175,7 @@ void ReadInstall(const JsonValue& report, FleetRun& run, std::map<int, RowSeen>&
 // its own name in front ("quorvel-sim evaluate: warning: "). A message begins
 // with the command's name; the lines after it without one are its own (the
 // text of a box with line breaks), joined with " / ".
-void AddWarnings(const FleetProcess& process, std::vector<std::string>& warnings) {
+void AddWarnings(const FleetStep& process, std::vector<std::string>& warnings) {
   std::vector<std::string> messages;
   std::istringstream lines(ReadFileText(process.err));
   for (std::string line; std::getline(lines, line);) {
@@ -202,7 +202,7 @@ void AddWarnings(const FleetProcess& process, std::vector<std::string>& warnings
 
 }  // namespace
 
-std::string ProcessComplaint(const FleetProcess& process) {
+std::string ProcessComplaint(const FleetStep& process) {
   std::string text = ReadFileText(process.err);
   std::string joined;
   std::istringstream lines(text);

@@ -17,8 +17,8 @@ namespace quorvel::sim_tool {
 inline constexpr size_t kFleetLogLimit = 256 * 1024;
 
 struct FleetRunFiles {
-  const FleetProcess* evaluate = nullptr;
-  const FleetProcess* install = nullptr;
+  const FleetStep* evaluate = nullptr;
+  const FleetStep* install = nullptr;
   std::filesystem::path installRoot;
   bool installRehearsed = false;  // --install: the install process rehearsed an installation  // the drives of the install run, with its main log
 };
@@ -26,6 +26,6 @@ struct FleetRunFiles {
 FleetRun ReadFleetRun(const FleetRunFiles& files, const std::map<int, CatalogItemScope>& scopes);
 
 // What a process said on standard error, trimmed, its lines joined by "; ".
-std::string ProcessComplaint(const FleetProcess& process);
+std::string ProcessComplaint(const FleetStep& process);
 
 }  // namespace quorvel::sim_tool

@@ -8,6 +8,7 @@
 #include "catalog_command.h"
 #include "evaluate_command.h"
 #include "fleet_command.h"
+#include "fleet_processes.h"
 #include "install_command.h"
 #include "lint_command.h"
 #include "report_command.h"
@@ -72,7 +73,7 @@ void PrintUsage(FILE* out) {
       "            interface texts for an author's mistakes; one line per finding (--json: a JSON\n"
       "            report); exit code 1 when there are errors\n"
       "\n"
-      "  fleet     evaluate the medium on many machines at once, each in processes of its own (--jobs,\n"
+      "  fleet     evaluate the medium on many machines at once, each in a process of its own (--jobs,\n"
       "            default the cores): every profile of --machines DIR, or the machines --matrix makes\n"
       "            from a base profile (base=FILE model=A,B os=2000,xp,xp-sp2,vista,7,8 bits=32,64\n"
       "            lang=0409,...); per machine the gate's answer and what the window shows of each\n"
@@ -81,6 +82,14 @@ void PrintUsage(FILE* out) {
       "            JSON reports fleet merge joins; see docs/fleet.md. Exit code 0 only when every\n"
       "            machine ran\n",
       out);
+}
+
+// The commands a fleet's machine process runs.
+int RunMachineCommand(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  std::fprintf(stderr, "quorvel-sim fleet-steps: not a machine's command: '%s'\n", args.empty() ? "" : args[0].c_str());
+  return 2;
 }
 
 }  // namespace
@@ -94,6 +103,8 @@ int main(int argc, char** argv) {
   if (args[0] == "catalog") return quorvel::sim_tool::RunCatalogCommand({args.begin() + 1, args.end()});
   if (args[0] == "evaluate") return quorvel::sim_tool::RunEvaluateCommand({args.begin() + 1, args.end()});
   if (args[0] == "install") return quorvel::sim_tool::RunInstallCommand({args.begin() + 1, args.end()});
+  // Not for users: the process of one of a fleet's machines.
+  if (args[0] == "fleet-steps") return quorvel::sim_tool::RunFleetSteps({args.begin() + 1, args.end()}, RunMachineCommand);
   if (args[0] == "fleet") return quorvel::sim_tool::RunFleetCommand({args.begin() + 1, args.end()});
   if (args[0] == "report") return quorvel::sim_tool::RunReportCommand({args.begin() + 1, args.end()});
   if (args[0] == "lint") return quorvel::sim_tool::RunLintCommand({args.begin() + 1, args.end()});
