@@ -149,26 +149,30 @@ void DropStaleMessages(SimView& view) {
   }
 }
 
-// The program the worker starts for the row's install, as it prepares it.
-std::wstring InstallerOfRow(const MainWindowState& window, int row) {
-  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
-    if (item->GetListRow() != row) continue;
-    if (TrimWhite(item->GetSlientInstallCmd()).empty()) return std::wstring();
-    const PreparedCommands commands =
-        PrepareCommands(window.m_szMediaRoot, item->GetSlientInstallCmd(), item->GetSlientUninstallCmd());
-    return SplitCommandLine(commands.installLine).path;
-  }
-  return std::wstring();
+// The program the worker starts for the row's install, as it prepares it,
+// from the first item that the row shows.
+std::wstring InstallerOfItem(const MainWindowState& window, const CItem* item) {
+  if (item == nullptr || TrimWhite(item->GetSlientInstallCmd()).empty()) return std::wstring();
+  const PreparedCommands commands =
+      PrepareCommands(window.m_szMediaRoot, item->GetSlientInstallCmd(), item->GetSlientUninstallCmd());
+  return SplitCommandLine(commands.installLine).path;
 }
 
 std::vector<RehearsalRow> SnapshotRows(const MainWindowState& window,
                                        const std::optional<std::map<int, WorkerDecision>>& decisions) {
+  // Each row's first item, from one walk of the chain: a walk per row would
+  // make a list of thousands of rows cost millions of steps.
+  std::vector<const CItem*> itemOfRow(window.m_listctrl.rows.size(), nullptr);
+  for (const CItem* item = window.m_items.Head(); item != nullptr; item = item->GetNext()) {
+    const int row = item->GetListRow();
+    if (row >= 0 && static_cast<size_t>(row) < itemOfRow.size() && itemOfRow[row] == nullptr) itemOfRow[row] = item;
+  }
   std::vector<RehearsalRow> rows;
   for (size_t r = 0; r < window.m_listctrl.rows.size(); ++r) {
     const ListRow& row = window.m_listctrl.rows[r];
     RehearsalRow shown{row.itemNo, row.cells[0].text, row.cells[1].text, row.checked, row.enabled,
                        row.cells[kStatusColumn].text, ClassifyRow(row, window, decisions ? &*decisions : nullptr),
-                       std::nullopt, InstallerOfRow(window, static_cast<int>(r))};
+                       std::nullopt, InstallerOfItem(window, itemOfRow[r])};
     if (decisions) {
       if (const auto found = decisions->find(row.itemNo); found != decisions->end()) {
         shown.verified = found->second.verified;
