@@ -71,6 +71,49 @@ TEST_F(SimFileSystemTest, CreateEmptyMakesFoldersAndTruncates) {
   EXPECT_TRUE(FileExists(L"C:\\X\\Y\\Z.TXT"));
 }
 
+// A picture saved over and over is written in place; what it leaves, and the
+// error of a name that cannot take it, are those of emptying and appending.
+TEST_F(SimFileSystemTest, ReplaceFileLeavesWhatCreateEmptyAndAppendLeave) {
+  enum class Before { kMissing, kMissingFolder, kLonger, kShorter, kFolder };
+  int round = 0;
+  for (const Before before : {Before::kMissing, Before::kMissingFolder, Before::kLonger, Before::kShorter,
+                              Before::kFolder}) {
+    struct Outcome {
+      bool written;
+      uint32_t error;
+      bool exists;
+      std::string bytes;
+    } outcomes[2];
+    for (int way = 0; way < 2; ++way) {
+      const std::wstring folder = L"C:\\Round" + std::to_wstring(++round);
+      const std::wstring path = folder + L"\\Picture.jpg";
+      if (before != Before::kMissingFolder) {
+        ASSERT_TRUE(machine_->files.CreateFolder(folder));
+      }
+      if (before == Before::kLonger) WriteFile(path, "an earlier and longer picture");
+      if (before == Before::kShorter) WriteFile(path, "old");
+      if (before == Before::kFolder) {
+        ASSERT_TRUE(machine_->files.CreateFolder(path));
+      }
+      machine_->errors.SetLastError(12345);
+      outcomes[way].written = way == 0 ? machine_->files.ReplaceFile(path, "picture")
+                                       : machine_->files.CreateEmpty(path) && machine_->files.Append(path, "picture");
+      outcomes[way].error = machine_->errors.LastError();
+      outcomes[way].exists = machine_->files.Exists(path);
+      outcomes[way].bytes = outcomes[way].exists ? ReadFile(path) : "";
+    }
+    const std::string what = "state " + std::to_string(static_cast<int>(before));
+    EXPECT_EQ(outcomes[0].written, outcomes[1].written) << what;
+    EXPECT_EQ(outcomes[0].error, outcomes[1].error) << what;
+    EXPECT_EQ(outcomes[0].exists, outcomes[1].exists) << what;
+    EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes) << what;
+    EXPECT_EQ(outcomes[0].written, before != Before::kFolder) << what;
+    if (before != Before::kFolder) {
+      EXPECT_EQ(outcomes[0].bytes, "picture") << what;
+    }
+  }
+}
+
 TEST_F(SimFileSystemTest, CreateFolderMakesOneFolderAsCreateDirectoryDoes) {
   const struct {
     std::wstring path;

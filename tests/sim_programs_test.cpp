@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "simulation/medium_programs.h"
+#include "simulation/sim_program_log.h"
+#include "stub/port_resume_machine.h"
+#include "stub/stub_log.h"
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 
@@ -153,6 +156,57 @@ TEST_F(SimProgramsTest, ResumeStubGivesUpAfterAnHourOfSimulatedRetries) {
   EXPECT_EQ(machine_->processes.Runs().size(), 1u);
   EXPECT_NE(LogText(L"C:\\Windows\\VuDidIvi.log").find(L"[VuDidIvi]\tGave up, attempts : 1800\r\n"),
             std::wstring::npos);
+}
+
+// A program's log line goes with one opening of a file that is there and
+// known; whatever stands at the name (nothing, an empty file, a marked or
+// unmarked one, a folder), the file and the error end as the log's four
+// steps leave them.
+TEST_F(SimProgramsTest, AProgramLogLineEndsAsTheFourStepsOfItsLogLeaveIt) {
+  enum class Before { kMissing, kMissingFolder, kEmpty, kMarked, kHalfMark, kUnmarked, kFolder };
+  const std::string mark("\xFF\xFE", 2);
+  int round = 0;
+  for (const Before before : {Before::kMissing, Before::kMissingFolder, Before::kEmpty, Before::kMarked,
+                              Before::kHalfMark, Before::kUnmarked, Before::kFolder}) {
+    for (const bool known : {false, true}) {
+      struct Outcome {
+        uint32_t error;
+        bool exists;
+        std::string bytes;
+      } outcomes[2];
+      for (int way = 0; way < 2; ++way) {
+        const std::wstring folder = L"C:\\Round" + std::to_wstring(++round);
+        const std::wstring path = folder + L"\\MvShell.log";
+        if (before != Before::kMissingFolder) {
+          ASSERT_TRUE(machine_->files.CreateFolder(folder));
+        }
+        if (before == Before::kEmpty) WriteFile(path, "");
+        if (before == Before::kMarked) WriteFile(path, mark + std::string("a\0", 2));
+        if (before == Before::kHalfMark) WriteFile(path, "\xFF");
+        if (before == Before::kUnmarked) WriteFile(path, "ab");
+        if (before == Before::kFolder) {
+          ASSERT_TRUE(machine_->files.CreateFolder(path));
+        }
+        if (known) machine_->files.Exists(path);  // resolves the name of what is there
+        machine_->errors.SetLastError(12345);
+        sim::SimProgramMachine oneOpening(*machine_);
+        stub::PortResumeMachine fourSteps(&machine_->platform());
+        stub::StubLog log(way == 0 ? static_cast<stub::ResumeMachine&>(oneOpening) : fourSteps, path);
+        log.Text(L"MvShell", L"Ended, exit code : 0");
+        outcomes[way].error = machine_->errors.LastError();
+        outcomes[way].exists = machine_->files.Exists(path);
+        outcomes[way].bytes = outcomes[way].exists ? ReadFile(path) : "";
+      }
+      const std::string what = "state " + std::to_string(static_cast<int>(before)) + (known ? ", known" : "");
+      EXPECT_EQ(outcomes[0].error, outcomes[1].error) << what;
+      EXPECT_EQ(outcomes[0].exists, outcomes[1].exists) << what;
+      EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes) << what;
+      const bool takes = before == Before::kMissing || before == Before::kMissingFolder || before == Before::kEmpty ||
+                         before == Before::kMarked;
+      EXPECT_EQ(outcomes[0].bytes.find(ToUtf16LE(L"[MvShell]\tEnded, exit code : 0\r\n")) != std::string::npos, takes)
+          << what;
+    }
+  }
 }
 
 }  // namespace

@@ -11,10 +11,25 @@
 
 namespace quorvel::sim {
 
+// The program's machine, whose log lines go to a file that is there and
+// marked with one opening of it.
+class SimProgramMachine final : public stub::PortResumeMachine {
+ public:
+  explicit SimProgramMachine(SimMachine& machine) : PortResumeMachine(&machine.platform()), files_(machine.files) {}
+
+  bool AppendToMarkedFile(const std::wstring& path, std::string_view mark,
+                          const std::function<std::string()>& line) override {
+    return files_.AppendToMarkedFile(path, mark, line);
+  }
+
+ private:
+  SimFileSystem& files_;
+};
+
 class SimProgramLog {
  public:
   SimProgramLog(SimMachine& machine, const std::wstring& name)
-      : name_(name), port_(&machine.platform()), log_(port_, machine.system.windowsFolder + L"\\" + name + L".log") {}
+      : name_(name), port_(machine), log_(port_, machine.system.windowsFolder + L"\\" + name + L".log") {}
 
   void Text(const std::wstring& text) { log_.Text(name_, text); }
   stub::PortResumeMachine& port() { return port_; }
@@ -22,7 +37,7 @@ class SimProgramLog {
 
  private:
   std::wstring name_;
-  stub::PortResumeMachine port_;
+  SimProgramMachine port_;
   stub::StubLog log_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,16 @@ class ResumeMachine {
   virtual bool CreateEmptyFile(const std::wstring& path) = 0;
   virtual bool ReadFileHead(const std::wstring& path, size_t maxBytes, std::string* bytes) = 0;
   virtual bool AppendToFile(const std::wstring& path, std::string_view bytes) = 0;
+  // A shorter way to the same end as the log's four steps, for a machine
+  // that has one: appends line() to the existing file at path when it begins
+  // with mark, putting mark in front when it is empty, and writes nothing when
+  // it begins with other bytes; true when it did either. False, with nothing
+  // done and no error set, when the file could not be looked at that way: the
+  // caller takes the four steps then. Windows has no shorter way.
+  virtual bool AppendToMarkedFile(const std::wstring& /*path*/, std::string_view /*mark*/,
+                                  const std::function<std::string()>& /*line*/) {
+    return false;
+  }
 };
 
 }  // namespace quorvel::stub

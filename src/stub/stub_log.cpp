@@ -36,15 +36,7 @@ void StubLog::Number(const std::wstring& text, long long number) {
   Write(FormatW(L"%ls : %d", text.c_str(), ClampToInt(number)));
 }
 
-void StubLog::Write(const std::wstring& body) {
-  if (!machine_.FileExists(path_) && !machine_.CreateEmptyFile(path_)) return;
-  std::string head;
-  if (!machine_.ReadFileHead(path_, kByteOrderMark.size(), &head)) return;
-  if (head.empty()) {
-    if (!machine_.AppendToFile(path_, kByteOrderMark)) return;
-  } else if (head != kByteOrderMark) {
-    return;
-  }
+std::string StubLog::LineBytes(const std::wstring& body) {
   std::wstring line = FormatStubTimePrefix(machine_.Now()) + body;
   // A line longer than the limit is cut, and still ends its line.
   if (line.size() > kMaxStubLogLineChars - 2) {
@@ -55,7 +47,20 @@ void StubLog::Write(const std::wstring& body) {
     }
   }
   line += L"\r\n";
-  machine_.AppendToFile(path_, ToUtf16LE(line));
+  return ToUtf16LE(line);
+}
+
+void StubLog::Write(const std::wstring& body) {
+  if (machine_.AppendToMarkedFile(path_, kByteOrderMark, [&] { return LineBytes(body); })) return;
+  if (!machine_.FileExists(path_) && !machine_.CreateEmptyFile(path_)) return;
+  std::string head;
+  if (!machine_.ReadFileHead(path_, kByteOrderMark.size(), &head)) return;
+  if (head.empty()) {
+    if (!machine_.AppendToFile(path_, kByteOrderMark)) return;
+  } else if (head != kByteOrderMark) {
+    return;
+  }
+  machine_.AppendToFile(path_, LineBytes(body));
 }
 
 }  // namespace quorvel::stub

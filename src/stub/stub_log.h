@@ -36,6 +36,8 @@ class StubLog {
   // begin with the mark (someone else's file, or one in another encoding).
   // Failures are silent: a log must never stop the program.
   void Write(const std::wstring& body);
+  // The time prefix and body with "\r\n", cut to the limit, as UTF-16LE.
+  std::string LineBytes(const std::wstring& body);
 
   ResumeMachine& machine_;
   std::wstring path_;

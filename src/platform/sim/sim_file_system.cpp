@@ -301,6 +301,29 @@ bool SimFileSystem::CreateEmpty(const std::wstring& path) {
   return true;
 }
 
+bool SimFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
+  const auto host = HostPath(path);
+  std::error_code ec;
+  if (!host) {
+    errors_.SetLastError(kErrorPathNotFound);
+    return false;
+  }
+  fs::create_directories(host->parent_path(), ec);
+  if (!ec) NoteCreated(host->parent_path());
+  const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorPathNotFound);
+    return false;
+  }
+  NoteCreated(*host);
+  const bool cut = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  if (!WriteAllAndClose(fd, bytes) || !cut) {
+    errors_.SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  return true;
+}
+
 bool SimFileSystem::EnsureFile(const std::wstring& path) {
   const auto host = HostPath(path);
   if (!host) {
@@ -401,6 +424,48 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
   }
   if (!written) errors_.SetLastError(kErrorAccessDenied);
   return written;
+}
+
+bool SimFileSystem::AppendToMarkedFile(const std::wstring& path, std::string_view mark,
+                                       const std::function<std::string()>& line) {
+  const std::shared_ptr<const std::string> known = KnownHostName(path);
+  const int fd = !known ? -1 : ::open(known->c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The look that tells a regular file gives its end too, where the line goes.
+  struct stat st {};
+  std::string head(mark.size(), '\0');
+  size_t got = 0;
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  while (read && got < head.size()) {
+    const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+    read = n >= 0;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (!read) {
+    ::close(fd);
+    return false;
+  }
+  head.resize(got);
+  if (!head.empty() && head != mark) {
+    ::close(fd);
+    return true;
+  }
+  std::string out = head.empty() ? std::string(mark) : std::string();
+  out += line();
+  off_t at = st.st_size;
+  std::string_view left = out;
+  bool written = true;
+  while (written && !left.empty()) {
+    const ssize_t put = ::pwrite(fd, left.data(), left.size(), at);
+    written = put > 0;
+    if (written) {
+      left.remove_prefix(static_cast<size_t>(put));
+      at += put;
+    }
+  }
+  if (::close(fd) != 0 || !written) errors_.SetLastError(kErrorAccessDenied);
+  return true;
 }
 
 bool SimFileSystem::ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,18 @@ class SimFileSystem final : public Files {
   bool RemoveTree(const std::wstring& path) override;
   std::wstring CurrentFolder() override;
   bool SetCurrentFolder(const std::wstring& path) override;
+  // What CreateEmpty and then Append leave, the same errors included: the file
+  // holds bytes, with one opening. An earlier file is written over and cut to
+  // their length rather than emptied first (a picture saved again and again).
+  bool ReplaceFile(const std::wstring& path, std::string_view bytes);
+  // A medium program's log line with one opening of the file, as the four
+  // steps of its log would write it (see stub::ResumeMachine): a regular file
+  // whose host name is known takes line() when it begins with mark (an empty
+  // one gets mark in front) and nothing when it begins with other bytes; true
+  // either way. False, with nothing done and no error set, for any other
+  // file (a name not resolved yet, one that does not open or read): the four
+  // steps then run and set the errors Windows would.
+  bool AppendToMarkedFile(const std::wstring& path, std::string_view mark, const std::function<std::string()>& line);
   // An existing log takes the write with one opening of its host file.
   bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
                     Unmarked unmarked) override;

@@ -58,8 +58,8 @@ CaptureResult SimScreenCapture::SaveDesktopJpeg(const std::wstring& path, uint32
   std::lock_guard lock(mutex_);
   captures_.push_back(Capture{path, quality});
   if (failure_) return *failure_;
-  // CreateEmpty replaces an earlier picture, as saving over a file does.
-  if (!files_.CreateEmpty(path) || !files_.Append(path, MarkerBytes(quality))) {
+  // An earlier picture is replaced, as saving over a file does.
+  if (!files_.ReplaceFile(path, MarkerBytes(quality))) {
     // GDI+ reports a file it cannot write as Win32Error (7); the thread's last
     // error, left by the file operation, says why.
     return CaptureResult{CaptureStep::kSave, 7};

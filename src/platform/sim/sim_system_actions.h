@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/sim/sim_file_system.h"
 #include "platform/resources.h"
 #include "platform/screen_capture.h"
 #include "platform/shutdown.h"
@@ -52,7 +53,7 @@ class SimResources final : public Resources {
 // open and close an image around a comment naming the quality.
 class SimScreenCapture final : public ScreenCapture {
  public:
-  explicit SimScreenCapture(Files& files) : files_(files) {}
+  explicit SimScreenCapture(SimFileSystem& files) : files_(files) {}
   CaptureResult SaveDesktopJpeg(const std::wstring& path, uint32_t quality) override;
 
   struct Capture {
@@ -67,7 +68,7 @@ class SimScreenCapture final : public ScreenCapture {
   static std::string MarkerBytes(uint32_t quality);
 
  private:
-  Files& files_;
+  SimFileSystem& files_;
   mutable std::mutex mutex_;
   std::vector<Capture> captures_;
   std::optional<CaptureResult> failure_;
