@@ -431,13 +431,15 @@ bool SimFileSystem::AppendToMarkedFile(const std::wstring& path, std::string_vie
   const std::shared_ptr<const std::string> known = KnownHostName(path);
   const int fd = !known ? -1 : ::open(known->c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
-  // The look that tells a regular file gives its end too, where the line goes.
-  struct stat st {};
+  // The file's end, where the line goes; a pipe, which has none and whose
+  // reading would wait, goes the long way. (A look at the file's type here
+  // would cost as much as the rest of the write.)
+  const off_t end = ::lseek(fd, 0, SEEK_END);
   std::string head(mark.size(), '\0');
   size_t got = 0;
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool read = end >= 0;
   while (read && got < head.size()) {
-    const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+    const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
     read = n >= 0;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
@@ -453,7 +455,7 @@ bool SimFileSystem::AppendToMarkedFile(const std::wstring& path, std::string_vie
   }
   std::string out = head.empty() ? std::string(mark) : std::string();
   out += line();
-  off_t at = st.st_size;
+  off_t at = end;
   std::string_view left = out;
   bool written = true;
   while (written && !left.empty()) {

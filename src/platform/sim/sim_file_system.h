@@ -104,8 +104,8 @@ class SimFileSystem final : public Files {
   // their length rather than emptied first (a picture saved again and again).
   bool ReplaceFile(const std::wstring& path, std::string_view bytes);
   // A medium program's log line with one opening of the file, as the four
-  // steps of its log would write it (see stub::ResumeMachine): a regular file
-  // whose host name is known takes line() when it begins with mark (an empty
+  // steps of its log would write it (see stub::ResumeMachine): a file whose
+  // host name is known takes line() when it begins with mark (an empty
   // one gets mark in front) and nothing when it begins with other bytes; true
   // either way. False, with nothing done and no error set, for any other
   // file (a name not resolved yet, one that does not open or read): the four
