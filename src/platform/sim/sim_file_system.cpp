@@ -241,8 +241,9 @@ std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath)
   return host;
 }
 
-std::optional<fs::path> SimFileSystem::ExistingFile(const std::wstring& path) {
-  const auto host = HostPath(path);
+std::optional<fs::path> SimFileSystem::ExistingFile(const std::wstring& path) { return ExistingHostFile(HostPath(path)); }
+
+std::optional<fs::path> SimFileSystem::ExistingHostFile(const std::optional<fs::path>& host) {
   std::error_code ec;
   const fs::file_type type = host ? fs::status(*host, ec).type() : fs::file_type::not_found;
   if (type == fs::file_type::regular) return host;
@@ -531,11 +532,18 @@ std::optional<FileStamp> SimFileSystem::Stamp(const std::wstring& path) {
   // (or not a file) needs the checks that name the error. A cached catalog is
   // looked at before every value read from it: a path resolved before is
   // known by its host name, as in AppendMarked.
-  const std::shared_ptr<const std::string> host = HostNameOf(path);
-  const std::string& hostName = *host;
+  // A name not known before is resolved once, for the look and the checks:
+  // the program asks again and again after an INI file that is not there.
+  const std::shared_ptr<const std::string> known = KnownHostName(path);
+  const std::optional<fs::path> resolved = known ? std::nullopt : HostPath(path);
+  const std::string hostName = known ? *known : resolved ? resolved->native() : std::string();
   struct stat st {};
   if (hostName.empty() || ::stat(hostName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    ExistingFile(path);
+    if (known) {
+      ExistingFile(path);
+    } else {
+      ExistingHostFile(resolved);
+    }
     return std::nullopt;
   }
   FileStamp stamp;

@@ -119,6 +119,8 @@ class SimFileSystem final : public Files {
   std::filesystem::path DriveFolder(wchar_t upperLetter) const;
   // Host path of an existing file; sets the Windows error for what is missing.
   std::optional<std::filesystem::path> ExistingFile(const std::wstring& path);
+  // The same for a path resolved already.
+  std::optional<std::filesystem::path> ExistingHostFile(const std::optional<std::filesystem::path>& host);
   // Host path whose parent folder exists; sets the Windows error otherwise.
   std::optional<std::filesystem::path> FileInExistingFolder(const std::wstring& path);
 
