@@ -52,7 +52,22 @@ measure() {
   }'
 }
 
+# What the machine itself gives: as many starts of a program that does
+# nothing as a fleet starts machines, all jobs at a time against one at a
+# time. Where this is far above 1, starting processes does not spread over
+# the cores here, and a fleet of small machines cannot either.
+process_starts() {
+  local n=$1 p=$2
+  /usr/bin/time -f "%e" -o "$work/time.txt" sh -c "seq $n | xargs -P $p -n 1 true"
+  tail -1 "$work/time.txt"
+}
+starts_parallel=$(process_starts 600 "$jobs")
+starts_sequential=$(process_starts 600 1)
+
 echo "quorvel-sim fleet ($jobs jobs; a machine is one process: evaluate, then the window's first start)"
+awk -v p="$starts_parallel" -v s="$starts_sequential" -v j="$jobs" 'BEGIN {
+  printf "  %-58s %9.2f x    (%.2f s / %.2f s; the machine'"'"'s own limit)\n", "600 starts of true, " j " at a time / (one at a time / " j ")", p / (s / j), p, s
+}'
 # 3 models x 10 Windows (2000 and XP SP3 32-bit only) x 20 languages = 600 machines.
 measure "600 machines of a matrix on the sample medium" 600 --medium "$medium" --matrix \
   base="$src/docs/profiles/m540-win7-x64.ini" model=M-540,M-560,D-900 os=2000,xp,xp-sp2,vista,7,8 bits=32,64 \

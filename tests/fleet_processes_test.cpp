@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "fleet_processes.h"
@@ -87,8 +88,12 @@ TEST_F(FleetProcessesTest, AStepThatEndsTheProcessIsToldApartFromTheStepsAroundI
     machines[m].status = folder_ / ("status-" + std::to_string(m));
     machines[m].steps = {Step("evaluate", {"evaluate"}), Step("install", {"install"}), Step("baseline", {"install"})};
   }
+  std::mutex mutex;  // machines end on their own threads
   std::vector<size_t> done;
-  RunMachineProcesses(program, machines, 2, [&](size_t m) { done.push_back(m); });
+  RunMachineProcesses(program, machines, 2, nullptr, [&](size_t m) {
+    std::lock_guard<std::mutex> lock(mutex);
+    done.push_back(m);
+  });
   ASSERT_EQ(done.size(), 2u);
   for (const FleetMachineProcess& machine : machines) {
     EXPECT_EQ(machine.steps[0].exitCode, 3);
@@ -104,7 +109,7 @@ TEST_F(FleetProcessesTest, AProgramThatCannotBeStartedFailsEveryStepWithTheReaso
   std::vector<FleetMachineProcess> machines(1);
   machines[0].status = folder_ / "status";
   machines[0].steps = {Step("evaluate", {"evaluate"}), Step("install", {"install"})};
-  RunMachineProcesses(folder_ / "no-such-program", machines, 4, [](size_t) {});
+  RunMachineProcesses(folder_ / "no-such-program", machines, 4, nullptr, [](size_t) {});
   for (const FleetStep& step : machines[0].steps) EXPECT_FALSE(step.startError.empty());
 }
 

@@ -46,8 +46,10 @@ std::vector<FleetMachine> MachinesOfFolder(const fs::path& folder) {
   return machines;
 }
 
-// The matrix's machines, each written as a profile into folder.
-bool MachinesOfMatrix(const std::vector<std::string>& words, const fs::path& folder, std::vector<FleetMachine>& machines) {
+// The matrix's machines, each with the bytes of its profile, which is to be
+// written into folder under the machine's profile name before it runs.
+bool MachinesOfMatrix(const std::vector<std::string>& words, const fs::path& folder, std::vector<FleetMachine>& machines,
+                      std::vector<std::string>& profileBytes) {
   MatrixAxes axes;
   std::string error;
   if (!ParseMatrixAxes(words, axes, error)) return Say(error), false;
@@ -60,17 +62,15 @@ bool MachinesOfMatrix(const std::vector<std::string>& words, const fs::path& fol
   axes.baseIs64 = !wow64 || TrimWhite(*wow64) == L"1";
   const fs::path baseFolder = fs::absolute(axes.base).parent_path();
   fs::create_directories(folder, ec);
+  if (ec) return Say("cannot create " + folder.string() + ": " + ec.message()), false;
   for (const MatrixMachine& m : ExpandMatrix(axes)) {
     FleetMachine machine;
     machine.index = static_cast<int>(machines.size());
     machine.name = m.name;
     machine.axes = m.axes;
-    const fs::path profile = folder / ("machine-" + std::to_string(machine.index) + ".ini");
+    machine.profile = (folder / ("machine-" + std::to_string(machine.index) + ".ini")).string();
     // UTF-8 with its mark: the profile reader takes it so, whatever the base was written in.
-    if (!WriteBytes(profile, "\xEF\xBB\xBF" + ToUtf8(MatrixProfileText(baseText, baseFolder, m)))) {
-      return Say("cannot write " + profile.string()), false;
-    }
-    machine.profile = profile.string();
+    profileBytes.push_back("\xEF\xBB\xBF" + ToUtf8(MatrixProfileText(baseText, baseFolder, m)));
     machines.push_back(machine);
   }
   if (machines.empty()) return Say("the matrix makes no machine that exists"), false;
@@ -85,12 +85,12 @@ int DefaultJobs() {
 // The work of one machine on one medium: two steps of its process.
 struct MediumRuns {
   size_t evaluate = 0, install = 0;
-  fs::path evaluateRoot, installRoot;
+  fs::path folder, evaluateRoot, installRoot;
 };
 
 void AddRuns(const FleetOptions& options, const fs::path& medium, const FleetMachine& machine, const fs::path& folder,
              std::vector<FleetStep>& steps, MediumRuns& runs) {
-  fs::create_directories(folder);
+  runs.folder = folder;
   runs.evaluateRoot = folder / "evaluate";
   runs.installRoot = folder / "install";
   FleetStep evaluate;
@@ -187,10 +187,11 @@ int RunFleet(const FleetOptions& options) {
   sim::SimMachine reader(work.path() / "reader");
   ScopedPlatform platform(reader.platform());
   std::vector<FleetMachine> machines;
+  std::vector<std::string> profileBytes;  // with --matrix: by machine index
   if (!options.machines.empty()) {
     machines = MachinesOfFolder(options.machines);
     if (machines.empty()) return Say("no machine profile (*.ini) in " + options.machines.string()), 2;
-  } else if (!MachinesOfMatrix(options.matrix, work.path() / "profiles", machines)) {
+  } else if (!MachinesOfMatrix(options.matrix, work.path() / "profiles", machines, profileBytes)) {
     return 2;
   }
   FleetReport report;
@@ -230,7 +231,21 @@ int RunFleet(const FleetOptions& options) {
   std::mutex progressMutex;  // machines end on several threads at once
   // A machine is read as soon as its process has ended, while the others
   // still run, and its drives go then when nobody asked to keep them.
-  RunMachineProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), [&](size_t m) {
+  // A machine's profile and folders are made by the thread that runs it, as
+  // it is about to: made all at first, they held up the start of the fleet.
+  const auto prepare = [&](size_t m) -> std::string {
+    std::error_code ec;
+    if (!profileBytes.empty() && !WriteBytes(machines[m].profile, profileBytes[machines[m].index])) {
+      return "cannot write " + machines[m].profile;
+    }
+    for (const MediumRuns* r : {&runs[m], &baselineRuns[m]}) {
+      if (r->folder.empty()) continue;
+      fs::create_directories(r->folder, ec);
+      if (ec) return "cannot create " + r->folder.string() + ": " + ec.message();
+    }
+    return std::string();
+  };
+  RunMachineProcesses(OwnProgramFile(), processes, options.jobs > 0 ? options.jobs : DefaultJobs(), prepare, [&](size_t m) {
     FleetMachineResult& result = report.machines[m];
     result.machine = machines[m];
     result.run = read(processes[m].steps, runs[m], scopes);

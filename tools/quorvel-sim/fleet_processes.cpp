@@ -80,7 +80,7 @@ std::filesystem::path OwnProgramFile() {
 }
 
 void RunMachineProcesses(const std::filesystem::path& program, std::vector<FleetMachineProcess>& machines, int jobs,
-                         const std::function<void(size_t)>& done) {
+                         const std::function<std::string(size_t)>& prepare, const std::function<void(size_t)>& done) {
   // One thread per job, each starting a process and waiting for that very
   // process: with many short processes a single thread that starts them all
   // and waits for any set the pace, and cores stood idle.
@@ -88,7 +88,11 @@ void RunMachineProcesses(const std::filesystem::path& program, std::vector<Fleet
   const auto serve = [&] {
     for (size_t index = next++; index < machines.size(); index = next++) {
       FleetMachineProcess& machine = machines[index];
-      const pid_t pid = Start(program, machine);
+      const std::string unprepared = prepare ? prepare(index) : std::string();
+      for (FleetStep& step : machine.steps) {
+        if (!unprepared.empty()) step.startError = unprepared;
+      }
+      const pid_t pid = unprepared.empty() ? Start(program, machine) : -1;
       if (pid >= 0) {
         int status = 0;
         pid_t ended;

@@ -32,12 +32,14 @@ struct FleetMachineProcess {
 std::filesystem::path OwnProgramFile();
 
 // Runs every machine's process, at most jobs at a time, each as
-// `program fleet-steps ...`, in the order given; done(i) is called once
-// machine i's process has ended and its steps' results are filled in, from
-// the thread that waited for it: calls for different machines may come at
-// the same time.
+// `program fleet-steps ...`, in the order given. prepare(i) is called just
+// before machine i's process starts and says why it cannot (empty: it can;
+// else every step gets that as its startError); done(i) once the process has
+// ended and its steps' results are filled in. Both are called from the
+// thread that runs the machine: calls for different machines may come at the
+// same time.
 void RunMachineProcesses(const std::filesystem::path& program, std::vector<FleetMachineProcess>& machines, int jobs,
-                         const std::function<void(size_t)>& done);
+                         const std::function<std::string(size_t)>& prepare, const std::function<void(size_t)>& done);
 
 // The machine's side: `quorvel-sim fleet-steps STATUS (OUT ERR COUNT WORD...)...`
 // runs each command through run with its output in OUT and ERR, and appends
