@@ -36,6 +36,31 @@ TEST_F(SimFileSystemTest, MappedDriveAndRelativePathsResolve) {
   EXPECT_EQ(machine_->files.CurrentFolder(), L"E:\\Lib");
 }
 
+// A path already in its full form is taken as it is; any part that needs
+// work (a "/", an empty, "." or ".." part, a closing "\\") is worked out.
+TEST_F(SimFileSystemTest, FullPathsAreTheSameWhetherAPathNeedsWorkOrNot) {
+  const struct {
+    const wchar_t* path;
+    std::optional<std::wstring> full;
+  } cases[] = {
+      {L"c:\\Windows\\Temp", L"C:\\Windows\\Temp"},
+      {L"C:\\", L"C:\\"},
+      {L"C:", L"C:\\"},
+      {L"d:\\Lib\\", L"D:\\Lib"},
+      {L"C:\\a\\\\b", L"C:\\a\\b"},
+      {L"C:\\a\\.\\b", L"C:\\a\\b"},
+      {L"C:\\a\\..\\b", L"C:\\b"},
+      {L"C:\\a\\..", L"C:\\"},
+      {L"C:\\...\\.b\\a.", L"C:\\...\\.b\\a."},
+      {L"C:/a/b", L"C:\\a\\b"},
+      {L"C:\\..", std::nullopt},
+      {L"1:\\a", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(machine_->files.FullPath(c.path), c.full) << ToUtf8(c.path);
+  }
+}
+
 // A profile or a catalog names paths the machine's programs create: whatever
 // stands where the drive letter belongs, the file must stay in the sandbox.
 TEST_F(SimFileSystemTest, APathWhoseDriveIsNotALetterResolvesNowhere) {

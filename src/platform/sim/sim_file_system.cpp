@@ -174,7 +174,32 @@ fs::path SimFileSystem::DriveFolder(wchar_t upperLetter) const {
   return root_ / ToUtf8(std::wstring(1, upperLetter));
 }
 
+// A path with its drive whose parts need no work (no "/", no empty, "." or
+// ".." part): its full form is itself with the drive letter upper-cased. Nearly
+// every path the program and the machine pass around is one.
+static bool IsPlainFullPath(const std::wstring& path) {
+  if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return false;
+  const wchar_t drive = ToUpperChar(path[0]);
+  if (drive < L'A' || drive > L'Z') return false;
+  if (path.size() == 3) return true;
+  size_t partStart = 3;
+  for (size_t i = 3; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == L'/') return false;
+    if (i < path.size() && path[i] != L'\\') continue;
+    const size_t length = i - partStart;
+    if (length == 0) return false;
+    if (path[partStart] == L'.' && (length == 1 || (length == 2 && path[partStart + 1] == L'.'))) return false;
+    partStart = i + 1;
+  }
+  return true;
+}
+
 std::optional<std::wstring> SimFileSystem::FullPath(const std::wstring& windowsPath) const {
+  if (IsPlainFullPath(windowsPath)) {
+    std::wstring out = windowsPath;
+    out[0] = ToUpperChar(out[0]);
+    return out;
+  }
   std::wstring current;
   {
     std::lock_guard lock(mutex_);
