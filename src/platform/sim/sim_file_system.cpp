@@ -90,6 +90,9 @@ std::optional<fs::path> SimFileSystem::FindEntryNoCase(const fs::path& folder, c
   if (listingHolds_ > 0) {
     auto held = listings_.find(folder);
     if (held == listings_.end()) {
+      // A name there as it is spelt needs no reading of its folder: most
+      // folders of a medium are looked into once, for one name.
+      if (fs::exists(exact, ec)) return exact;
       held = listings_.emplace(folder, FolderListing()).first;
       ++folderReadings_;
       for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) held->second.Add(it->path());
