@@ -1,5 +1,6 @@
 #include "platform/sim/sim_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,37 @@ bool WriteAllAndClose(int fd, std::string_view bytes) {
     if (written) bytes.remove_prefix(static_cast<size_t>(put));
   }
   return ::close(fd) == 0 && written;
+}
+
+// Whether the host name, upper-cased as Windows compares names, is upper; an
+// ASCII name (nearly every one) is compared in place, without a copy.
+bool NameMatchesUpper(const char* name, const std::wstring& upper) {
+  size_t i = 0;
+  for (; name[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return ToUpper(FromUtf8(name)) == upper;
+    if (i >= upper.size() || ToUpperChar(static_cast<wchar_t>(c)) != upper[i]) return false;
+  }
+  return i == upper.size();
+}
+
+// The first entry of the host folder, in the order the folder gives them,
+// whose name is upper when upper-cased; nothing when there is none or the
+// folder cannot be read.
+std::optional<fs::path> FindInFolderNoCase(const fs::path& folder, const std::wstring& upper) {
+  DIR* const dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<fs::path> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (NameMatchesUpper(name, upper)) {
+      found = folder / name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 std::vector<std::wstring> SplitComponents(std::wstring_view rest) {
@@ -104,11 +136,7 @@ std::optional<fs::path> SimFileSystem::FindEntryNoCase(const fs::path& folder, c
   }
   if (fs::exists(exact, ec)) return exact;
   ++folderReadings_;
-  const std::wstring upper = ToUpper(name);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (ToUpper(FromUtf8(it->path().filename().string())) == upper) return it->path();
-  }
-  return std::nullopt;
+  return FindInFolderNoCase(folder, ToUpper(name));
 }
 
 void SimFileSystem::NoteCreated(const fs::path& hostPath) {
