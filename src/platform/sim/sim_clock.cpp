@@ -34,6 +34,7 @@ void SimClock::Set(const LocalTime& t) {
 
 LocalTime SimClock::Now() {
   std::lock_guard lock(mutex_);
+  if (hasConverted_ && convertedAt_ == epochMilliseconds_) return converted_;
   LocalTime t;
   const int64_t days = epochMilliseconds_ / 86400000LL;
   int64_t rest = epochMilliseconds_ % 86400000LL;
@@ -44,6 +45,9 @@ LocalTime SimClock::Now() {
   rest %= 60000;
   t.second = static_cast<int>(rest / 1000);
   t.milliseconds = static_cast<int>(rest % 1000);
+  converted_ = t;
+  convertedAt_ = epochMilliseconds_;
+  hasConverted_ = true;
   return t;
 }
 

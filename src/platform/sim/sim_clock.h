@@ -26,6 +26,11 @@ class SimClock final : public Clock {
   int64_t epochMilliseconds_ = 0;  // local time, milliseconds since 1970-01-01 00:00
   uint64_t ticks_ = 0;
   uint64_t slept_ = 0;
+  // The time last read out, by the milliseconds it was read from: the clock
+  // stands still between sleeps, and every log line asks for it.
+  int64_t convertedAt_ = -1;
+  LocalTime converted_;
+  bool hasConverted_ = false;
 };
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
