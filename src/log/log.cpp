@@ -1,5 +1,6 @@
 #include "log/log.h"
 
+#include <iterator>
 #include <mutex>
 #include <string_view>
 
@@ -35,42 +36,44 @@ std::wstring CutToLimit(const std::wstring& text, size_t limit) {
 }
 
 // "MM/DD hh:mm:ss\t" in front of every timed line, as "%02d/%02d %02d:%02d:%02d\t"
-// writes it; built by hand, since every line of the log pays for it.
-void AppendTimePrefix(std::wstring& out, const LocalTime& t) {
+// writes it, as UTF-16LE bytes at the end of out; built by hand, since every
+// line of the log pays for it.
+void AppendTimePrefix(std::string& out, const LocalTime& t) {
   const int fields[] = {t.month, t.day, t.hour, t.minute, t.second};
   for (const int field : fields) {
     if (field < 0 || field > 99) {
-      out += FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second);
+      AppendUtf16LE(out, FormatW(L"%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second));
       return;
     }
   }
-  const size_t start = out.size();
-  out += L"00/00 00:00:00\t";
+  wchar_t prefix[] = L"00/00 00:00:00\t";
   const size_t at[] = {0, 3, 6, 9, 12};
   for (size_t i = 0; i < 5; ++i) {
-    out[start + at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
-    out[start + at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
+    prefix[at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
+    prefix[at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
   }
+  AppendUtf16LE(out, std::wstring_view(prefix, std::size(prefix) - 1));
 }
 
 // The bytes of a timed line: the time prefix, then text followed by ending,
 // cut to the limit as one text. A line within the limit (nearly every one) is
-// put together in one string, with no copy of the text on the way.
+// converted piece by piece into one string of bytes, with no wide copy of it
+// on the way.
 std::string TimedLineBytes(std::wstring_view text, std::wstring_view ending) {
   const LocalTime now = Sys().clock->Now();
-  std::wstring line;
+  std::string bytes;
   if (text.size() + ending.size() <= kMaxLogTextChars) {
-    line.reserve(16 + text.size() + ending.size());
-    AppendTimePrefix(line, now);
-    line += text;
-    line += ending;
+    bytes.reserve(2 * (16 + text.size() + ending.size()));
+    AppendTimePrefix(bytes, now);
+    AppendUtf16LE(bytes, text);
+    AppendUtf16LE(bytes, ending);
   } else {
-    AppendTimePrefix(line, now);
+    AppendTimePrefix(bytes, now);
     std::wstring whole(text);
     whole += ending;
-    line += CutToLimit(whole, kMaxLogTextChars);
+    AppendUtf16LE(bytes, CutToLimit(whole, kMaxLogTextChars));
   }
-  return ToUtf16LE(line);
+  return bytes;
 }
 
 // A timed line of text and ending (see TimedLineBytes) for the log at path.

@@ -118,10 +118,17 @@ void AppendUnit(std::string& out, uint32_t unit) {
 }  // namespace
 
 std::string ToUtf16LE(std::wstring_view text) {
+  std::string out;
+  AppendUtf16LE(out, text);
+  return out;
+}
+
+void AppendUtf16LE(std::string& out, std::wstring_view text) {
   // Every log line passes here: the common text, all in the basic plane, is
-  // written straight into a string of its final size.
-  std::string out(text.size() * 2, '\0');
-  char* const bytes = out.data();
+  // written straight into its place in the string, sized once.
+  const size_t at = out.size();
+  out.resize(at + text.size() * 2);
+  char* const bytes = out.data() + at;
   // Block by block, each looked at whole before it is written: the look or-s
   // the block's characters together, one operation a character (the or is
   // below U+10000 only when each of them is), and a block with any other
@@ -144,8 +151,8 @@ std::string ToUtf16LE(std::wstring_view text) {
     bytes[2 * i] = static_cast<char>(u & 0xFF);
     bytes[2 * i + 1] = static_cast<char>((u >> 8) & 0xFF);
   }
-  if (i == text.size()) return out;
-  out.resize(2 * i);
+  if (i == text.size()) return;
+  out.resize(at + 2 * i);
   for (; i < text.size(); ++i) {
     const auto u = static_cast<uint32_t>(text[i]);
     if (u >= 0x10000 && u <= 0x10FFFF) {
@@ -156,7 +163,6 @@ std::string ToUtf16LE(std::wstring_view text) {
       AppendUnit(out, u & 0xFFFF);
     }
   }
-  return out;
 }
 
 std::wstring FromUtf16LE(std::string_view bytes) {

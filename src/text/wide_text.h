@@ -39,6 +39,9 @@ std::wstring JoinText(std::initializer_list<std::wstring_view> pieces);
 
 // UTF-16LE code units as bytes (wchar_t is 32 bits on Linux, 16 on Windows).
 std::string ToUtf16LE(std::wstring_view text);
+// The same bytes, at the end of out: a line put together from pieces is
+// converted piece by piece into its one string.
+void AppendUtf16LE(std::string& out, std::wstring_view text);
 std::wstring FromUtf16LE(std::string_view bytes);
 
 std::string ToUtf8(std::wstring_view text);
