@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 
 #include "catalog/value_rule.h"
@@ -12,6 +13,12 @@
 namespace quorvel {
 namespace {
 
+// A value read is a copy already: upper-cased where it is, with no second copy.
+std::wstring UpperInPlace(std::wstring text) {
+  for (wchar_t& c : text) c = ToUpperChar(c);
+  return text;
+}
+
 // The catalog values of one Item_N section, found once.
 class SectionReader {
  public:
@@ -20,10 +27,18 @@ class SectionReader {
   std::wstring Text(std::wstring_view key) const {
     return found_ ? ReadCatalogValue(*found_, key) : ReadCatalogValue(nullptr, section_, key);
   }
-  std::wstring Upper(std::wstring_view key) const { return ToUpper(Text(key)); }
+  std::wstring Upper(std::wstring_view key) const { return UpperInPlace(Text(key)); }
   bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
-  // The key prefix followed by k, as "%d" writes it.
-  std::wstring Indexed(const wchar_t* prefix, int k) const { return Text(prefix + DecimalText(k)); }
+  // The key prefix followed by k, as "%d" writes it; the name is put together
+  // on the stack, as a driver's three lists ask for one of each per entry.
+  std::wstring Indexed(std::wstring_view prefix, int k) const {
+    wchar_t name[64];
+    const std::wstring number = DecimalText(k);
+    if (prefix.size() + number.size() > std::size(name)) return Text(std::wstring(prefix) + number);
+    std::copy(prefix.begin(), prefix.end(), name);
+    std::copy(number.begin(), number.end(), name + prefix.size());
+    return Text(std::wstring_view(name, prefix.size() + number.size()));
+  }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
     return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
   }
@@ -104,7 +119,7 @@ void ReadHardwareIds(const SectionReader& s, CItem& item) {
   CHW_ID* tail = nullptr;
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
   for (int k : numbers) {
-    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_", k))));
+    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, UpperInPlace(s.Indexed(L"HW_ID_", k))));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
@@ -121,11 +136,11 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
   for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
-                             std::make_unique<CHW_ID>(k, ToUpper(s.Indexed(L"HW_ID_", k))));
+                             std::make_unique<CHW_ID>(k, UpperInPlace(s.Indexed(L"HW_ID_", k))));
     versionTail = AppendToChain(item.m_pVersionList, versionTail,
-                                std::make_unique<CVersion>(k, ToUpper(s.Indexed(L"Version_", k))));
+                                std::make_unique<CVersion>(k, UpperInPlace(s.Indexed(L"Version_", k))));
     dateTail = AppendToChain(item.m_pDateList, dateTail,
-                             std::make_unique<CDate>(k, ToUpper(s.Indexed(L"Date_", k))));
+                             std::make_unique<CDate>(k, UpperInPlace(s.Indexed(L"Date_", k))));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
