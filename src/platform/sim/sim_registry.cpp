@@ -23,17 +23,39 @@ std::string TextBytes(const std::wstring& text) { return ToUtf16LE(text) + std::
 
 std::vector<std::wstring> SimRegistry::SplitRegistryPath(const std::wstring& path) {
   std::vector<std::wstring> parts;
-  std::wstring current;
-  for (wchar_t c : path) {
-    if (c == L'\\') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
+  const std::wstring_view rest(path);
+  for (size_t begin = 0; begin < rest.size();) {
+    size_t end = rest.find(L'\\', begin);
+    if (end == std::wstring_view::npos) end = rest.size();
+    if (end > begin) parts.emplace_back(rest.substr(begin, end - begin));
+    begin = end + 1;
   }
-  if (!current.empty()) parts.push_back(current);
   return parts;
+}
+
+namespace {
+
+// ToUpperChar, with the ASCII letters (nearly every character of a key name) done here.
+inline wchar_t UpperOf(wchar_t c) {
+  if (static_cast<uint32_t>(c) < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+  return ToUpperChar(c);
+}
+
+}  // namespace
+
+// Upper-casing is idempotent, so a name and its upper-cased index key hash alike.
+size_t SimRegistry::Node::NoCaseHash::operator()(std::wstring_view name) const {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(UpperOf(c))) * 0x100000001b3ull;
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+bool SimRegistry::Node::NoCaseEqual::operator()(std::wstring_view a, std::wstring_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && UpperOf(a[i]) != UpperOf(b[i])) return false;
+  }
+  return true;
 }
 
 SimRegistry::Node::~Node() {
@@ -47,12 +69,12 @@ SimRegistry::Node::~Node() {
 }
 
 SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
-  const auto found = childByUpperName.find(ToUpper(childName));
+  const auto found = childByUpperName.find(std::wstring_view(childName));
   return found == childByUpperName.end() ? nullptr : found->second;
 }
 
 void SimRegistry::Node::RemoveChild(const std::wstring& childName) {
-  const auto found = childByUpperName.find(ToUpper(childName));
+  const auto found = childByUpperName.find(std::wstring_view(childName));
   if (found == childByUpperName.end()) return;
   const Node* child = found->second;
   childByUpperName.erase(found);
@@ -60,7 +82,7 @@ void SimRegistry::Node::RemoveChild(const std::wstring& childName) {
 }
 
 SimRegistry::Value* SimRegistry::Node::FindValue(const std::wstring& valueName) {
-  const auto found = valueIndexByUpperName.find(ToUpper(valueName));
+  const auto found = valueIndexByUpperName.find(std::wstring_view(valueName));
   return found == valueIndexByUpperName.end() ? nullptr : &values[found->second].second;
 }
 
@@ -141,18 +163,24 @@ SimRegistry::Node& SimRegistry::Make(RegRoot root, const std::vector<std::wstrin
 
 SimRegistry::Node* SimRegistry::FindOpen(RegHandle key) {
   const auto it = open_.find(key);
-  return it == open_.end() ? nullptr : Find(it->second.root, it->second.path);
+  if (it == open_.end()) return nullptr;
+  OpenKeyState& state = it->second;
+  if (state.node == nullptr || state.removedAt != removals_) {
+    state.node = Find(state.root, state.path);
+    state.removedAt = removals_;
+  }
+  return state.node;
 }
 
 uint32_t SimRegistry::OpenKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) {
   std::lock_guard lock(mutex_);
-  const auto path = Resolve(root, subKey, access);
-  const Node* node = Find(root, path);
+  auto path = Resolve(root, subKey, access);
+  Node* node = Find(root, path);
   if (node == nullptr) return kErrorFileNotFound;
   const bool writable = (access & kWriteRights) != 0;
   if (writable && node->readOnly) return kErrorAccessDenied;
   *key = nextHandle_++;
-  open_[*key] = OpenKeyState{root, path, writable};
+  open_[*key] = OpenKeyState{root, std::move(path), writable, node, removals_};
   return kErrorSuccess;
 }
 
@@ -214,6 +242,7 @@ uint32_t SimRegistry::DeleteKey(RegRoot root, const std::wstring& subKey, uint32
   const std::wstring leaf = path.back();
   path.pop_back();
   Find(root, path)->RemoveChild(leaf);
+  ++removals_;
   return kErrorSuccess;
 }
 
@@ -257,6 +286,7 @@ bool SimRegistry::RemovePath(RegRoot root, const std::wstring& path) {
   const std::wstring leaf = parts.back();
   parts.pop_back();
   Find(root, parts)->RemoveChild(leaf);
+  ++removals_;
   return true;
 }
 

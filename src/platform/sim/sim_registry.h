@@ -79,9 +79,19 @@ class SimRegistry final : public Registry {
     std::vector<std::unique_ptr<Node>> children;  // creation order, for enumeration
     std::vector<std::pair<std::wstring, Value>> values;  // creation order
     // Names are looked up through upper-cased indexes, so that a key with a
-    // hundred thousand subkeys or values still loads in linear time.
-    std::unordered_map<std::wstring, Node*> childByUpperName;
-    std::unordered_map<std::wstring, size_t> valueIndexByUpperName;
+    // hundred thousand subkeys or values still loads in linear time. A name
+    // looked up is compared with them as it is given, without an upper-cased
+    // copy of its own: every open of a key looks up each of its components.
+    struct NoCaseHash {
+      using is_transparent = void;
+      size_t operator()(std::wstring_view name) const;
+    };
+    struct NoCaseEqual {
+      using is_transparent = void;
+      bool operator()(std::wstring_view a, std::wstring_view b) const;
+    };
+    std::unordered_map<std::wstring, Node*, NoCaseHash, NoCaseEqual> childByUpperName;
+    std::unordered_map<std::wstring, size_t, NoCaseHash, NoCaseEqual> valueIndexByUpperName;
     Node* Child(const std::wstring& childName) const;
     void RemoveChild(const std::wstring& childName);
     Value* FindValue(const std::wstring& valueName);
@@ -90,6 +100,11 @@ class SimRegistry final : public Registry {
     RegRoot root;
     std::vector<std::wstring> path;  // physical components
     bool writable;
+    // The key's node as found at the open, good while no key was removed
+    // since (removals_ still counts removedAt): nodes are freed only by a
+    // removal, so a value read through the handle need not walk the path again.
+    Node* node = nullptr;
+    uint64_t removedAt = 0;
   };
 
   // The components of a physical path, without empty ones.
@@ -109,6 +124,7 @@ class SimRegistry final : public Registry {
   Node localMachine_;
   Node currentUser_;
   std::map<RegHandle, OpenKeyState> open_;
+  uint64_t removals_ = 0;  // keys removed so far (see OpenKeyState::node)
   RegHandle nextHandle_ = 0x100;
 };
 
