@@ -15,21 +15,34 @@ bool TrimSpacesAndBreaks(std::wstring& text) {
   return !text.empty();
 }
 
-void SplitByDelimiter(std::vector<std::wstring>& out, const std::wstring& text, wchar_t delimiter) {
-  if (text.find(delimiter) == std::wstring::npos) {
-    out.push_back(text);
+namespace {
+
+template <typename Piece>
+void SplitPieces(std::vector<Piece>& out, std::wstring_view text, wchar_t delimiter) {
+  if (text.find(delimiter) == std::wstring_view::npos) {
+    out.emplace_back(text);
     return;
   }
   std::wstring_view rest(text);
   while (!rest.empty()) {
     const size_t at = rest.find(delimiter);
     if (at == std::wstring_view::npos) {
-      out.push_back(TrimWhite(rest));
+      out.emplace_back(TrimWhiteView(rest));
       return;
     }
-    if (at > 0) out.push_back(TrimWhite(rest.substr(0, at)));
+    if (at > 0) out.emplace_back(TrimWhiteView(rest.substr(0, at)));
     rest.remove_prefix(at + 1);
   }
+}
+
+}  // namespace
+
+void SplitByDelimiter(std::vector<std::wstring>& out, const std::wstring& text, wchar_t delimiter) {
+  SplitPieces(out, text, delimiter);
+}
+
+void SplitByDelimiter(std::vector<std::wstring_view>& out, std::wstring_view text, wchar_t delimiter) {
+  SplitPieces(out, text, delimiter);
 }
 
 std::wstring ApplyCatalogValueRule(std::wstring value) {

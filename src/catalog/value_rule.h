@@ -20,6 +20,9 @@ bool TrimSpacesAndBreaks(std::wstring& text);
 // empty pieces between two delimiters are dropped, a blank one after the last
 // delimiter is kept.
 void SplitByDelimiter(std::vector<std::wstring>& out, const std::wstring& text, wchar_t delimiter);
+// The same pieces as views of text, for a reader that only looks at them (a
+// version compared with a driver's, part by part, for every entry).
+void SplitByDelimiter(std::vector<std::wstring_view>& out, std::wstring_view text, wchar_t delimiter);
 
 // The value rule applied to a raw profile value.
 std::wstring ApplyCatalogValueRule(std::wstring value);

@@ -21,14 +21,15 @@ bool SameNumbers(const wchar_t* a, const wchar_t* b, const wchar_t* separators, 
   return !left.empty() && left == right;
 }
 
-std::vector<std::wstring> Parts(const std::wstring& text, wchar_t delimiter) {
-  std::vector<std::wstring> parts;
-  SplitByDelimiter(parts, text, delimiter);
+// Views of the text: the parts are only read as numbers.
+std::vector<std::wstring_view> Parts(const std::wstring& text, wchar_t delimiter) {
+  std::vector<std::wstring_view> parts;
+  SplitByDelimiter(parts, std::wstring_view(text), delimiter);
   return parts;
 }
 
 // 2 when the catalog's number is greater, 3 when it is smaller, 0 when equal.
-int Order(const std::wstring& iniPart, const std::wstring& machinePart) {
+int Order(std::wstring_view iniPart, std::wstring_view machinePart) {
   const int ini = ParseDecimalInt(iniPart);
   const int machine = ParseDecimalInt(machinePart);
   if (ini > machine) return VER_COMPARE_INI_NEWER;
@@ -74,8 +75,8 @@ bool CompareVerAndDate(const wchar_t* version, const wchar_t* iniVersion, const 
 
 int CompareIniVersionOrDateNewer(const std::wstring& iniVersion, const std::wstring& iniDate,
                                  const std::wstring& machineVersion, const std::wstring& machineDate) {
-  const std::vector<std::wstring> iniParts = Parts(iniVersion, L'.');
-  const std::vector<std::wstring> machineParts = Parts(machineVersion, L'.');
+  const std::vector<std::wstring_view> iniParts = Parts(iniVersion, L'.');
+  const std::vector<std::wstring_view> machineParts = Parts(machineVersion, L'.');
   if (iniParts.size() != machineParts.size()) return VER_COMPARE_ERROR;
   for (size_t i = 0; i < iniParts.size(); ++i) {
     if (const int order = Order(iniParts[i], machineParts[i]); order != 0) return order;
@@ -84,8 +85,8 @@ int CompareIniVersionOrDateNewer(const std::wstring& iniVersion, const std::wstr
 
   // Dates are month-day-year, as the system writes a driver's date; the year
   // decides first, then the month, then the day.
-  const std::vector<std::wstring> iniDateParts = Parts(iniDate, L'-');
-  const std::vector<std::wstring> machineDateParts = Parts(machineDate, L'-');
+  const std::vector<std::wstring_view> iniDateParts = Parts(iniDate, L'-');
+  const std::vector<std::wstring_view> machineDateParts = Parts(machineDate, L'-');
   if (iniDateParts.size() != machineDateParts.size() || iniDateParts.size() < 3) return VER_COMPARE_ERROR;
   for (const size_t i : {size_t{2}, size_t{0}, size_t{1}}) {
     if (const int order = Order(iniDateParts[i], machineDateParts[i]); order != 0) return order;
