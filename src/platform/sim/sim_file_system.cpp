@@ -277,21 +277,34 @@ std::optional<fs::path> SimFileSystem::HostPath(const std::wstring& windowsPath)
   if (!namesDrive) {
     if (auto known = KnownResolution(*full)) return known;
   }
+  // A plain path's folder, resolved before, leaves only the last name to look
+  // for: the program asks again and again after files that are not there, in
+  // folders that are (a medium's language file). The folder's resolution is
+  // kept as any other of a path whose every component exists.
+  const bool plain = namesDrive && IsPlainFullPath(windowsPath);
+  const size_t lastSlash = plain ? windowsPath.rfind(L'\\') : std::wstring::npos;
+  const bool inFolder = plain && lastSlash > 2 && lastSlash + 1 < windowsPath.size();
   fs::path host;
-  {
+  std::wstring_view rest = std::wstring_view(*full).substr(2);
+  if (auto folder = inFolder ? KnownResolution(windowsPath.substr(0, lastSlash)) : std::nullopt) {
+    host = std::move(*folder);
+    rest = std::wstring_view(*full).substr(lastSlash + 1);
+  } else {
     std::lock_guard lock(mutex_);
     host = DriveFolder((*full)[0]);
   }
+  const std::vector<std::wstring> parts = SplitComponents(rest);
   bool exists = true;
-  for (auto& part : SplitComponents(std::wstring_view(*full).substr(2))) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     if (exists) {
-      if (auto found = FindEntryNoCase(host, part)) {
+      if (auto found = FindEntryNoCase(host, parts[i])) {
         host = *found;
         continue;
       }
       exists = false;
+      if (inFolder && i + 1 == parts.size() && i > 0) KeepResolution(windowsPath.substr(0, lastSlash), host);
     }
-    host /= ToUtf8(part);
+    host /= ToUtf8(parts[i]);
   }
   if (exists) KeepResolution(namesDrive ? windowsPath : *full, host);
   return host;
