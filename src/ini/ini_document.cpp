@@ -432,6 +432,7 @@ IniDocument::SectionRef::SectionRef(const IniDocument* document, int64_t index) 
   if (section.entryCount > kScannedEntries) return;
   scanned_.reserve(section.entryCount);
   document_->WithText([&](const auto* all) { document_->AppendEntries(all, section, scanned_); });
+  for (const Entry& entry : scanned_) scannedLengths_ |= uint64_t{1} << (entry.name.length % 64);
 }
 
 std::span<const IniDocument::Entry> IniDocument::SectionRef::Entries() const {
@@ -443,8 +444,11 @@ std::span<const IniDocument::Entry> IniDocument::SectionRef::Entries() const {
 std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key) const {
   if (index_ < 0) return std::nullopt;
   const IniDocument& doc = *document_;
+  const std::wstring_view name = TrimIniBlanks(key);
+  const bool scanned = doc.sections_[static_cast<size_t>(index_)].entryCount <= kScannedEntries;
+  if (scanned && (scannedLengths_ >> (name.size() % 64) & 1) == 0) return std::nullopt;
   return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
-    const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), TrimIniBlanks(key));
+    const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), name);
     if (entry == nullptr || entry->value.length == kNoValue) return std::nullopt;
     return doc.Wide(entry->value);
   });

@@ -60,6 +60,10 @@ class IniDocument {
     // A short section's entries, read from its lines once for all the
     // lookups made through this.
     std::vector<Entry> scanned_;
+    // Bit (n % 64) set for every length n of a name in scanned_: a name of
+    // any other length is not there, which spares a look at each entry (most
+    // keys a reader asks an item's section for are missing).
+    uint64_t scannedLengths_ = 0;
   };
   SectionRef SectionNamed(std::wstring_view section) const;
 
