@@ -133,7 +133,7 @@ bool EnsureUnicodeLog(const std::wstring& path) {
   return head == std::string_view(kByteOrderMark, 2);
 }
 
-bool WriteLogLine(const std::wstring& path, const std::wstring& text) { return WriteTimedLine(path, text, L""); }
+bool WriteLogLine(const std::wstring& path, std::wstring_view text) { return WriteTimedLine(path, text, L""); }
 
 bool AppendLogText(const std::wstring& text) {
   if (g_mainLogPath.empty()) return false;
@@ -183,12 +183,14 @@ uint64_t RefusedMainLogWrites() {
   return g_refusedMainLogWrites;
 }
 
-void LogEvent(const std::wstring& source, const std::wstring& text) {
-  DebugTrace(0, text, source, true);
+void LogEvent(std::wstring_view source, std::wstring_view text) {
+  // A notice is traced only while the debug log is on (see DebugTrace): only
+  // then do the texts become strings of their own for it.
+  if (g_debugOn) DebugTrace(0, std::wstring(text), std::wstring(source), true);
   LogLine(text);
 }
 
-void LogLine(const std::wstring& text) { WriteTimedLine(g_mainLogPath, text, L"\r\n"); }
+void LogLine(std::wstring_view text) { WriteTimedLine(g_mainLogPath, text, L"\r\n"); }
 
 std::wstring FormatStartBanner(int year, int month, int day, int hour, int minute, int second) {
   return FormatW(L"=======================Quorvel(%04d/%02d/%02d %02d:%02d:%02d)=======================\r\n",

@@ -21,7 +21,7 @@ bool InitDebugLog();
 bool QueryFileExistence(const std::wstring& path);
 bool CreateEmptyFile(const std::wstring& path);
 bool EnsureUnicodeLog(const std::wstring& path);
-bool WriteLogLine(const std::wstring& path, const std::wstring& text);
+bool WriteLogLine(const std::wstring& path, std::wstring_view text);
 bool AppendLogText(const std::wstring& text);
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify);
 
@@ -31,9 +31,9 @@ bool IsDebugLogOn();
 
 // The usual way to record an event: a notify trace with the text as subject and
 // the routine as source, then the text with "\r\n" as a main-log line.
-void LogEvent(const std::wstring& source, const std::wstring& text);
+void LogEvent(std::wstring_view source, std::wstring_view text);
 // A main-log line with "\r\n" appended, and nothing else.
-void LogLine(const std::wstring& text);
+void LogLine(std::wstring_view text);
 
 // Log start-up as the main window's construction does it; className is the
 // running display variant's window class. Returns the start banner, which the
