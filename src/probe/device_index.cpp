@@ -24,6 +24,15 @@ uint64_t PieceHash(std::wstring_view text, size_t at) {
   return hash;
 }
 
+// Whether HardwareIdForMatching leaves the ID as it is.
+bool IsAsMatched(std::wstring_view hwid) {
+  if (hwid.size() > kMaxHwidChars) return false;
+  for (const wchar_t c : hwid) {
+    if (ToUpperChar(c) != c) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::wstring HardwareIdForMatching(std::wstring_view hwid) { return ToUpper(hwid.substr(0, kMaxHwidChars)); }
@@ -98,14 +107,21 @@ bool DeviceTableIndex::Matches(std::wstring_view catalog, size_t entry) const {
 }
 
 const DeviceEntry* DeviceTableIndex::FirstMatch(const std::wstring& catalogHwid) const {
-  const std::wstring catalog = HardwareIdForMatching(catalogHwid);
+  // The loader upper-cases a catalog's IDs as it reads them: such an ID is
+  // matched as it stands, without a prepared copy.
+  std::wstring_view catalog(catalogHwid);
+  std::wstring prepared;
+  if (!IsAsMatched(catalog)) {
+    prepared = HardwareIdForMatching(catalogHwid);
+    catalog = prepared;
+  }
   // The devices holding the rarest piece of any token; a piece no device
   // holds rules every device out.
   std::optional<std::span<const uint32_t>> fewest;
   size_t begin = 0;
   while (begin < catalog.size()) {
     size_t end = catalog.find(L'&', begin);
-    if (end == std::wstring::npos) end = catalog.size();
+    if (end == std::wstring_view::npos) end = catalog.size();
     for (size_t at = begin; at + kPieceChars <= end; ++at) {
       const std::span<const uint32_t> holders = Holders(BucketOf(PieceHash(catalog, at)));
       if (holders.empty()) return nullptr;
