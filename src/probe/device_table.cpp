@@ -79,9 +79,11 @@ void LogLineToMain(const std::wstring& text) { WriteLogLine(MainLogPath(), text)
 // Looks up every hardware ID of the item in the device table and logs it.
 void MarkHardwareIDs(CItem& item, bool honourIgnoreHWChecking) {
   for (CHW_ID* hwid = item.GetHWIDList(); hwid != nullptr; hwid = hwid->m_pNext.get()) {
-    hwid->m_bIsExist = g_DeviceTable.FirstMatch(hwid->m_sHWID) != nullptr;
+    // Unpacked once, for the lookup and the line.
+    const std::wstring id = hwid->m_sHWID.str();
+    hwid->m_bIsExist = g_DeviceTable.FirstMatch(id) != nullptr;
     if (honourIgnoreHWChecking && item.GetIsIgnoreHWChecking()) hwid->m_bIsExist = true;
-    LogLineToMain(JoinText({L"[VerifyAllDevicesExistStatus] HWID: ", hwid->m_sHWID.str(),
+    LogLineToMain(JoinText({L"[VerifyAllDevicesExistStatus] HWID: ", id,
                             hwid->m_bIsExist ? L", Exist: 1\r\n" : L", Exist: 0\r\n"}));
   }
 }
