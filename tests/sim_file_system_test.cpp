@@ -270,6 +270,30 @@ TEST_F(SimFileSystemTest, AKnownNameActsAsANameNeverLookedAt) {
   }
 }
 
+// A file asked after again and again while it is missing (a medium's
+// language file) is found, spelt as asked, once it is made in its folder
+// spelt otherwise, and is missing again once that folder went.
+TEST_F(SimFileSystemTest, AMissingFileIsFoundOnceItIsMadeAndMissingOnceItsFolderWent) {
+  WriteFile(L"D:\\Lib\\Omnirun.ini", "x");
+  const std::wstring asked = L"D:\\lib\\Language.ini";
+  for (int ask = 0; ask < 3; ++ask) {
+    machine_->errors.SetLastError(12345);
+    EXPECT_FALSE(machine_->files.Stamp(asked).has_value());
+    EXPECT_EQ(machine_->errors.LastError(), kErrorFileNotFound);
+  }
+  ASSERT_TRUE(machine_->files.CreateEmpty(L"d:\\LIB\\language.INI"));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "D" / "Lib" / "language.INI"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "D" / "lib"));
+  ASSERT_TRUE(machine_->files.Stamp(asked).has_value());
+  ASSERT_TRUE(machine_->files.RemoveTree(L"D:\\Lib"));
+  machine_->errors.SetLastError(12345);
+  EXPECT_FALSE(machine_->files.Stamp(asked).has_value());
+  EXPECT_EQ(machine_->errors.LastError(), kErrorPathNotFound);
+  ASSERT_TRUE(machine_->files.CreateEmpty(asked));  // the folder comes back as it is spelt now
+  EXPECT_TRUE(std::filesystem::exists(root_ / "D" / "lib" / "Language.ini"));
+  EXPECT_TRUE(machine_->files.Stamp(L"D:\\LIB\\LANGUAGE.INI").has_value());
+}
+
 // A measurement of a run's log writes alone needs every write the log took,
 // each piece of a line apart, and nothing else.
 TEST_F(SimFileSystemTest, RecordedAppendsAreTheWritesOfTheOneFile) {
@@ -422,6 +446,25 @@ TEST(SimClockTest, SleepAdvancesLocalTimeAcrossMidnightAtOnce) {
   EXPECT_EQ(t.milliseconds, 100);
   EXPECT_EQ(clock.TickCount(), 600u);
   EXPECT_EQ(clock.TotalSleptMilliseconds(), 600u);
+}
+
+// The time read out twice in one moment is the same, and moves with every
+// sleep, advance and setting of the clock.
+TEST(SimClockTest, NowFollowsEverySleepAdvanceAndSetting) {
+  sim::SimClock clock(LocalTime{2012, 12, 31, 23, 59, 59, 999});
+  const auto at = [&clock] {
+    const LocalTime t = clock.Now();
+    return FormatW(L"%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute, t.second,
+                   t.milliseconds);
+  };
+  EXPECT_EQ(at(), L"2012-12-31 23:59:59.999");
+  EXPECT_EQ(at(), L"2012-12-31 23:59:59.999");
+  clock.Sleep(1);
+  EXPECT_EQ(at(), L"2013-01-01 00:00:00.000");
+  clock.Advance(86400000);
+  EXPECT_EQ(at(), L"2013-01-02 00:00:00.000");
+  clock.Set(LocalTime{2012, 12, 31, 23, 59, 59, 999});
+  EXPECT_EQ(at(), L"2012-12-31 23:59:59.999");
 }
 
 }  // namespace

@@ -183,6 +183,39 @@ TEST_F(SimRegistryTest, NamesAreFoundWithoutRegardToCaseAmongManySubkeysAndValue
   EXPECT_EQ(names.back(), L"KEY1");
 }
 
+// A handle reads the key its path names now: once the key, or a key above it,
+// was removed it reads nothing, and once it was made again it reads the new
+// key's values, however often it was read through before.
+TEST_F(SimRegistryTest, AnOpenKeyReadsWhatItsPathNamesAfterRemovals) {
+  auto& reg = machine_->registry;
+  const struct {
+    const wchar_t* removed;  // physical path
+    bool wholePath;          // RemovePath, else DeleteKey of a leaf
+  } cases[] = {{L"SOFTWARE\\Wow6432Node\\Vendor\\App", false}, {L"SOFTWARE\\Wow6432Node\\Vendor", true}};
+  for (const auto& c : cases) {
+    reg.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Vendor\\App", L"Version", L"1.0");
+    RegHandle h = 0;
+    ASSERT_EQ(reg.OpenKey(RegRoot::LocalMachine, L"software\\vendor\\app", kKeyRead, &h), 0u);
+    std::string data;
+    uint32_t type = 0;
+    for (int read = 0; read < 2; ++read) {
+      ASSERT_EQ(reg.QueryValue(h, L"VERSION", 80, &type, &data), 0u);
+      EXPECT_EQ(FromUtf16LE(data), std::wstring(L"1.0", 4));
+    }
+    if (c.wholePath) {
+      ASSERT_TRUE(reg.RemovePath(RegRoot::LocalMachine, c.removed));
+    } else {
+      ASSERT_EQ(reg.DeleteKey(RegRoot::LocalMachine, L"SOFTWARE\\Vendor\\App", 0), 0u);
+    }
+    EXPECT_EQ(reg.QueryValue(h, L"Version", 80, &type, &data), 1018u) << ToUtf8(c.removed);  // ERROR_KEY_DELETED
+    reg.SetString(RegRoot::LocalMachine, L"SOFTWARE\\Wow6432Node\\Vendor\\App", L"Version", L"2.0");
+    ASSERT_EQ(reg.QueryValue(h, L"Version", 80, &type, &data), 0u) << ToUtf8(c.removed);
+    EXPECT_EQ(FromUtf16LE(data), std::wstring(L"2.0", 4));
+    reg.CloseKey(h);
+    EXPECT_EQ(reg.QueryValue(h, L"Version", 80, &type, &data), kErrorInvalidHandle);
+  }
+}
+
 TEST_F(SimRegistryTest, HexDataContinuedOverManyLinesIsOneValue) {
   std::wstring text =
       L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\T]\r\n\"Bin\"=hex:00,\\\r\n";

@@ -73,6 +73,21 @@ TEST(WideText, Utf16OfLongTextsGivesUnitsBeyondUnicodeTheirLowBits) {
   }
 }
 
+// Bytes appended piece by piece are the bytes of the pieces' text converted
+// whole, a pair for a character beyond the basic plane wherever it falls.
+TEST(WideText, Utf16AppendedPieceByPieceIsTheWholeTextsUtf16) {
+  const std::wstring pieces[] = {L"01/02 03:04:05\t", std::wstring(40, L'a') + L"\U0001F600" + std::wstring(20, L'b'),
+                                 L"", L"\U0001F600", std::wstring(17, L'\u00E9'), L"\r\n"};
+  std::string appended = "\xFF\xFE";
+  std::wstring whole;
+  for (const std::wstring& piece : pieces) {
+    AppendUtf16LE(appended, piece);
+    whole += piece;
+  }
+  EXPECT_EQ(appended, "\xFF\xFE" + ToUtf16LE(whole));
+  EXPECT_EQ(FromUtf16LE(std::string_view(appended).substr(2)), whole);
+}
+
 TEST(WideText, DecimalTextIsWhatPercentLldWrites) {
   for (const long long value : {0LL, 7LL, 10LL, 2147483647LL, -1LL, -2147483648LL, LLONG_MAX, LLONG_MIN}) {
     EXPECT_EQ(DecimalText(value), FormatW(L"%lld", value)) << value;
