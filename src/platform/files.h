@@ -60,10 +60,11 @@ class Files {
     kAppend,  // a missing file is created; bytes go after whatever is there
   };
   // Appends bytes to a log file whose first bytes are mark, putting mark in
-  // front when the file is empty (or, with kAppend, missing). The result and the
-  // last error are those of checking the file, reading its head and appending,
-  // as this base version does with the calls above; a file system that can do
-  // it with one opening of the file overrides it, since every log line pays it.
+  // front when the file is empty (or, with kAppend, missing). The result, and
+  // the last error of a failure, are those of checking the file, reading its
+  // head and appending, as this base version does with the calls above; a file
+  // system that can do it with one opening of the file overrides it, since
+  // every log line pays it.
   virtual bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
                             Unmarked unmarked);
 };

@@ -155,6 +155,66 @@ TEST_F(Win32FilesTest, CurrentFolderFollowsSetCurrentFolder) {
   EXPECT_EQ(files_.CurrentFolder(), before);
 }
 
+// A log line is written with one opening of the file; whatever state the file
+// is in, the outcome (result, error, bytes left) must be that of the separate
+// check, read and append of the base version.
+TEST_F(Win32FilesTest, AppendMarkedWithOneOpeningActsAsTheCheckReadAppendSequence) {
+  enum class Before { kMissing, kMissingFolder, kEmpty, kMarked, kHalfMark, kUnmarked, kFolder, kReadOnly };
+  const Before states[] = {Before::kMissing,  Before::kMissingFolder, Before::kEmpty,  Before::kMarked,
+                           Before::kHalfMark, Before::kUnmarked,      Before::kFolder, Before::kReadOnly};
+  const std::string_view mark("\xFF\xFE", 2);
+  int round = 0;
+  for (const Before before : states) {
+    for (const Files::Unmarked unmarked : {Files::Unmarked::kRefuse, Files::Unmarked::kAppend}) {
+      struct Outcome {
+        bool written;
+        DWORD error;
+        std::string bytes;
+      } outcomes[2];
+      for (int way = 0; way < 2; ++way) {
+        const std::wstring folder = dir_ / (L"round" + std::to_wstring(++round));
+        const std::wstring path = folder + L"\\log.log";
+        if (before != Before::kMissingFolder) std::filesystem::create_directories(folder);
+        if (before == Before::kEmpty) WriteBytes(path, "");
+        if (before == Before::kMarked || before == Before::kReadOnly) {
+          WriteBytes(path, std::string(mark) + std::string("a\0", 2));
+        }
+        if (before == Before::kHalfMark) WriteBytes(path, "\xFF");
+        if (before == Before::kUnmarked) WriteBytes(path, "ab");
+        if (before == Before::kFolder) std::filesystem::create_directories(path);
+        if (before == Before::kReadOnly) ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        ::SetLastError(12345);
+        outcomes[way].written = way == 0 ? files_.AppendMarked(path, mark, "line", unmarked)
+                                         : files_.Files::AppendMarked(path, mark, "line", unmarked);
+        outcomes[way].error = ::GetLastError();
+        outcomes[way].bytes = std::filesystem::is_regular_file(path) ? ReadBytes(path) : "(none)";
+        if (before == Before::kReadOnly) ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      }
+      const std::string what = "state " + std::to_string(static_cast<int>(before)) + ", " +
+                               (unmarked == Files::Unmarked::kRefuse ? "refuse" : "append");
+      EXPECT_EQ(outcomes[0].written, outcomes[1].written) << what;
+      // After a success the error is whatever the last call left (the base
+      // version's opening of an existing file for appending leaves 183).
+      if (!outcomes[1].written) {
+        EXPECT_EQ(outcomes[0].error, outcomes[1].error) << what;
+      }
+      EXPECT_EQ(outcomes[0].bytes, outcomes[1].bytes) << what;
+    }
+  }
+}
+
+// The head is read before the append: the line must still land at the end of
+// the file, after every line already there, not over the bytes after the mark.
+TEST_F(Win32FilesTest, AppendMarkedPutsEachLineAtTheEnd) {
+  const std::wstring path = dir_ / L"main.log";
+  const std::string_view mark("\xFF\xFE", 2);
+  WriteBytes(path, "");
+  ASSERT_TRUE(files_.AppendMarked(path, mark, "first", Files::Unmarked::kRefuse));
+  ASSERT_TRUE(files_.AppendMarked(path, mark, ", piece", Files::Unmarked::kAppend));
+  ASSERT_TRUE(files_.AppendMarked(path, mark, "second", Files::Unmarked::kRefuse));
+  EXPECT_EQ(ReadBytes(path), std::string(mark) + "first, piecesecond");
+}
+
 // Every operation on a name that is missing, once in an existing folder and
 // once in a missing one: the code must say which of the two was missing.
 TEST_F(Win32FilesTest, FailuresTellAMissingFileFromAMissingFolder) {

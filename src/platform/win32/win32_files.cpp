@@ -169,6 +169,41 @@ bool Win32Files::ReadHead(const std::wstring& path, size_t maxBytes, std::string
   return file.Valid() && ReadUpTo(file.Get(), maxBytes, out);
 }
 
+bool Win32Files::AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                              Unmarked unmarked) {
+  // Anything but an existing file that opens for reading and appending (a
+  // missing file or folder, a folder of that name, a file that refuses either
+  // right) goes through the checks of the base version, which leave the
+  // result and the error that its separate calls give.
+  const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ | FILE_APPEND_DATA, kShareReadWrite, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return Files::AppendMarked(path, mark, bytes, unmarked);
+  std::string head;
+  if (!ReadUpTo(file.Get(), mark.size(), head)) return Files::AppendMarked(path, mark, bytes, unmarked);
+  if (!head.empty() && head != mark && unmarked == Unmarked::kRefuse) return false;
+  std::string marked;
+  std::string_view out = bytes;
+  if (head.empty()) {
+    marked.reserve(mark.size() + bytes.size());
+    marked.append(mark).append(bytes);
+    out = marked;
+  }
+  if (out.size() > std::numeric_limits<DWORD>::max()) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  // Without the right to write data, only to append it, every write goes to
+  // the end of the file, also when another program has appended meanwhile.
+  const DWORD size = static_cast<DWORD>(out.size());
+  DWORD written = 0;
+  if (!::WriteFile(file.Get(), out.data(), size, &written, nullptr)) return false;
+  if (written != size) {
+    ::SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
+}
+
 bool Win32Files::ReadAll(const std::wstring& path, std::string& out) {
   const UniqueHandle file = OpenExisting(path, GENERIC_READ);
   if (!file.Valid()) return false;

@@ -12,6 +12,10 @@ class Win32Files final : public Files {
   bool CreateEmpty(const std::wstring& path) override;
   bool Append(const std::wstring& path, std::string_view bytes) override;
   bool ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) override;
+  // One opening of the file for the check of its head and the append: every
+  // log line pays for it, and each opening is a round trip to the system.
+  bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
+                    Unmarked unmarked) override;
   bool ReadAll(const std::wstring& path, std::string& out) override;
   std::optional<FileStamp> Stamp(const std::wstring& path) override;
   bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
