@@ -31,8 +31,17 @@ void CXStatic::SetLook(const TextLook& look) {
 void CXStatic::SetBackgroundPicture(const std::wstring& path) {
   if (path == picturePath_) return;
   picturePath_ = path;
-  picture_ = LoadPicture(path);
+  picture_.reset();
+  pictureRead_ = false;
   Invalidate();
+}
+
+Gdiplus::Bitmap* CXStatic::Picture() const {
+  if (!pictureRead_) {
+    picture_ = LoadPicture(picturePath_);
+    pictureRead_ = true;
+  }
+  return picture_.get();
 }
 
 void CXStatic::Paint(HDC dc, const RECT& area) const {
@@ -41,14 +50,14 @@ void CXStatic::Paint(HDC dc, const RECT& area) const {
   const auto height = static_cast<Gdiplus::REAL>(area.bottom - area.top);
   const Gdiplus::RectF whole(static_cast<Gdiplus::REAL>(area.left), static_cast<Gdiplus::REAL>(area.top), width,
                              height);
-  if (picture_) {
+  if (Gdiplus::Bitmap* picture = Picture()) {
     // Tiling the picture's edge pixels outward keeps the stretched edges from
     // fading into what lies beyond the picture.
     Gdiplus::ImageAttributes edges;
     edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     const Gdiplus::Rect target(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    graphics.DrawImage(picture_.get(), target, 0, 0, static_cast<INT>(picture_->GetWidth()),
-                       static_cast<INT>(picture_->GetHeight()), Gdiplus::UnitPixel, &edges);
+    graphics.DrawImage(picture, target, 0, 0, static_cast<INT>(picture->GetWidth()),
+                       static_cast<INT>(picture->GetHeight()), Gdiplus::UnitPixel, &edges);
   }
   SetBkMode(dc, TRANSPARENT);
   DrawLookText(graphics, text_, look_, look_.bold, whole, LabelAlignment(look_.alignH), LabelAlignment(look_.alignV));

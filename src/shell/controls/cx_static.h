@@ -30,11 +30,13 @@ class CXStatic {
   // Each of these redraws the label when it is attached.
   void SetText(const std::wstring& text);
   void SetLook(const TextLook& look);
-  // Loads the picture once; an empty path or an unreadable file leaves none.
+  // The picture is read from its file once, when it is first needed (the
+  // label's first paint): the window's initialisation does not wait for the
+  // decoder. An empty path or an unreadable file leaves none.
   void SetBackgroundPicture(const std::wstring& path);
 
   const std::wstring& Text() const { return text_; }
-  bool HasBackgroundPicture() const { return picture_ != nullptr; }
+  bool HasBackgroundPicture() const { return Picture() != nullptr; }
 
   // Draws the label into `dc` over `area` (its client rectangle).
   void Paint(HDC dc, const RECT& area) const;
@@ -43,13 +45,15 @@ class CXStatic {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
   void Invalidate() const;
+  Gdiplus::Bitmap* Picture() const;
 
   GdiplusSession gdiplus_;
   HWND label_ = nullptr;
   std::wstring text_;
   TextLook look_;
   std::wstring picturePath_;
-  std::unique_ptr<Gdiplus::Bitmap> picture_;
+  mutable bool pictureRead_ = true;  // nothing to read until a path is set
+  mutable std::unique_ptr<Gdiplus::Bitmap> picture_;
 };
 
 }  // namespace quorvel::controls
