@@ -50,7 +50,8 @@ TEST(PackedText, CopiesMovesAndReassignsOwnStorage) {
   EXPECT_EQ(moved.str(), L"\u4e2d first");
   EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
 
-  a = a;  // NOLINT(clang-diagnostic-self-assign-overloaded)
+  const PackedText& itself = a;
+  a = itself;  // assigned to itself
   EXPECT_EQ(a.str(), L"\u4e2d first");
   a = a.str().substr(1);
   EXPECT_EQ(a.str(), L" first");

@@ -50,9 +50,6 @@ constexpr char kProfile[] =
     "[Program:\\I386\\Tips\\Setup.exe]\r\nReg=tips.reg\r\n";
 
 constexpr char kRegHeader[] = "Windows Registry Editor Version 5.00\r\n\r\n";
-constexpr wchar_t kPolicyKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
-constexpr wchar_t kStub[] = L"C:\\Windows\\Temp\\VuDidIvi\\VuDidIvi.exe";
-constexpr wchar_t kShowDesktop[] = L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\MvDesktop.scf";
 
 class RehearsalSequenceTest : public SimTest {
  protected:

@@ -44,9 +44,9 @@ inline wchar_t UpperOf(wchar_t c) {
 }  // namespace
 
 // Upper-casing is idempotent, so a name and its upper-cased index key hash alike.
-size_t SimRegistry::Node::NoCaseHash::operator()(std::wstring_view name) const {
+size_t SimRegistry::Node::NoCaseHash::operator()(std::wstring_view text) const {
   uint64_t hash = 0xcbf29ce484222325ull;
-  for (const wchar_t c : name) hash = (hash ^ static_cast<uint32_t>(UpperOf(c))) * 0x100000001b3ull;
+  for (const wchar_t c : text) hash = (hash ^ static_cast<uint32_t>(UpperOf(c))) * 0x100000001b3ull;
   return static_cast<size_t>(hash ^ (hash >> 29));
 }
 

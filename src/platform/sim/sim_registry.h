@@ -84,7 +84,7 @@ class SimRegistry final : public Registry {
     // copy of its own: every open of a key looks up each of its components.
     struct NoCaseHash {
       using is_transparent = void;
-      size_t operator()(std::wstring_view name) const;
+      size_t operator()(std::wstring_view text) const;
     };
     struct NoCaseEqual {
       using is_transparent = void;
