@@ -353,23 +353,8 @@ bool SimFileSystem::Exists(const std::wstring& path) {
   return ExistingFile(path).has_value();
 }
 
-bool SimFileSystem::CreateEmpty(const std::wstring& path) {
-  const auto host = HostPath(path);
-  std::error_code ec;
-  if (!host) {
-    errors_.SetLastError(kErrorPathNotFound);
-    return false;
-  }
-  fs::create_directories(host->parent_path(), ec);
-  if (!ec) NoteCreated(host->parent_path());
-  std::ofstream out(*host, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    errors_.SetLastError(fs::is_directory(*host, ec) ? kErrorAccessDenied : kErrorPathNotFound);
-    return false;
-  }
-  NoteCreated(*host);
-  return true;
-}
+// An empty file is a file replaced by nothing: made or cut, with the same errors.
+bool SimFileSystem::CreateEmpty(const std::wstring& path) { return ReplaceFile(path, std::string_view()); }
 
 bool SimFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
   const auto host = HostPath(path);
