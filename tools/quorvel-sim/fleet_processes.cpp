@@ -20,6 +20,11 @@ namespace {
 
 constexpr char kStepsCommand[] = "fleet-steps";
 
+// No step of the machine ran, for this reason.
+void FailEveryStep(FleetMachineProcess& machine, const std::string& why) {
+  for (FleetStep& step : machine.steps) step.startError = why;
+}
+
 // Starts the machine's process; its pid, or -1 with every step's startError set.
 pid_t Start(const std::filesystem::path& program, FleetMachineProcess& machine) {
   std::vector<std::string> words{program.string(), kStepsCommand, machine.status.string()};
@@ -39,7 +44,7 @@ pid_t Start(const std::filesystem::path& program, FleetMachineProcess& machine) 
   const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
-    for (FleetStep& step : machine.steps) step.startError = std::strerror(error);
+    FailEveryStep(machine, std::strerror(error));
     return -1;
   }
   return pid;
@@ -89,9 +94,7 @@ void RunMachineProcesses(const std::filesystem::path& program, std::vector<Fleet
     for (size_t index = next++; index < machines.size(); index = next++) {
       FleetMachineProcess& machine = machines[index];
       const std::string unprepared = prepare ? prepare(index) : std::string();
-      for (FleetStep& step : machine.steps) {
-        if (!unprepared.empty()) step.startError = unprepared;
-      }
+      if (!unprepared.empty()) FailEveryStep(machine, unprepared);
       const pid_t pid = unprepared.empty() ? Start(program, machine) : -1;
       if (pid >= 0) {
         int status = 0;
@@ -101,7 +104,7 @@ void RunMachineProcesses(const std::filesystem::path& program, std::vector<Fleet
         if (ended == pid) {
           RecordEnd(machine, status);
         } else {
-          for (FleetStep& step : machine.steps) step.startError = std::string("lost its process: ") + std::strerror(errno);
+          FailEveryStep(machine, std::string("lost its process: ") + std::strerror(errno));
         }
       }
       done(index);
