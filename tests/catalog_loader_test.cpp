@@ -44,6 +44,31 @@ TEST(ValueRuleTest, ValueIsCutAtTheFirstSemicolonAndTrimmed) {
   EXPECT_EQ(ApplyCatalogValueRule(L";all comment"), L"");
 }
 
+// A loader reads an item's values one after another into one string: each
+// value read so must be what a read of its own gives, whatever the value
+// before it left in the string (longer, quoted, or none at all), in a short
+// section and in a long one.
+TEST(ValueRuleTest, ValuesReadIntoOneStringAreThoseReadEachOnItsOwn) {
+  std::wstring text = L"[Short]\r\n";
+  const wchar_t* lines[] = {L"long=a value longer than any after it ;comment", L"quoted=\"q\"", L"empty=",
+                            L"bare", L"semi=;only comment", L"blank=  \t x \t  ", L"nul=v\u0001"};
+  for (const wchar_t* line : lines) text += std::wstring(line) + L"\r\n";
+  text += L"[Long]\r\n";
+  for (const wchar_t* line : lines) text += std::wstring(line) + L"\r\n";
+  for (int k = 0; k < 40; ++k) text += L"K" + std::to_wstring(k) + L"=" + std::to_wstring(k) + L"\r\n";
+  const IniDocument doc = IniDocument::Parse(text);
+  const wchar_t* keys[] = {L"long", L"missing", L"quoted", L"long", L"empty", L"long", L"bare", L"semi",
+                           L"blank", L"long", L" QUOTED ", L"nul", L"K39", L"missing", L"long"};
+  for (const wchar_t* section : {L"Short", L"Long"}) {
+    const IniDocument::SectionRef found = doc.SectionNamed(section);
+    std::wstring value;
+    for (const wchar_t* key : keys) {
+      ReadCatalogValueInto(found, key, value);
+      EXPECT_EQ(value, ReadCatalogValue(&doc, section, key)) << section << " " << key;
+    }
+  }
+}
+
 TEST(ValueRuleTest, ReferenceListsKeepPositions) {
   EXPECT_EQ(ParseItemReferences(L"Item_3, Item_7"), (std::vector<uint32_t>{3, 7}));
   EXPECT_EQ(ParseItemReferences(L"Item_3,x,Item_5"), (std::vector<uint32_t>{3, 0, 5}));

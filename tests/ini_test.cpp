@@ -155,6 +155,27 @@ TEST(IniDocumentTest, ValuesAreCutToTheBuffer) {
   EXPECT_EQ(Read(doc, L"S", L"q", 8), L"abcdef");
 }
 
+// One string serves for many values read one after another: each is what a
+// read of its own gives, whatever the read before left in the string.
+TEST(IniDocumentTest, ValuesReadIntoOneStringAreThoseReadEachOnItsOwn) {
+  const IniDocument doc = IniDocument::Parse(L"[S]\r\nlong=a long value, longer than the rest\r\nq=\"abcdef\"\r\n"
+                                             L"e=\r\nbare\r\n");
+  const struct {
+    const wchar_t* key;
+    const wchar_t* defaultValue;
+    size_t buffer;
+  } reads[] = {{L"long", L"", 100},   {L"missing", L"dflt  ", 100}, {L"long", L"", 100}, {L"q", L"", 7},
+               {L"long", L"", 0},     {L"e", L"x", 100},            {L"long", L"", 5},   {L"bare", L"\"d\"", 100},
+               {L"long", L"", 100},   {L"missing", L"", 100},       {L"q", L"", 8}};
+  const IniDocument::SectionRef section = doc.SectionNamed(L"S");
+  std::wstring value = L"left from before";
+  for (const auto& read : reads) {
+    GetProfileValueInto(section, read.key, read.defaultValue, read.buffer, value);
+    EXPECT_EQ(value, GetProfileValue(&doc, L"S", read.key, read.defaultValue, read.buffer))
+        << read.key << " " << read.buffer;
+  }
+}
+
 TEST(IniDocumentTest, DefaultsLoseTrailingSpacesAndEnclosingQuotes) {
   const IniDocument doc = IniDocument::Parse(L"[S]\r\n");
   EXPECT_EQ(GetProfileValue(&doc, L"S", L"k", L"dflt  ", 100), L"dflt");

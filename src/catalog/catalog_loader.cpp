@@ -5,12 +5,16 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "catalog/value_rule.h"
 #include "ini/ini_cache.h"
 #include "text/wide_text.h"
 
 namespace quorvel {
+
+using namespace std::string_view_literals;
+
 namespace {
 
 // A value read is a copy already: upper-cased where it is, with no second copy.
@@ -27,17 +31,35 @@ class SectionReader {
   std::wstring Text(std::wstring_view key) const {
     return found_ ? ReadCatalogValue(*found_, key) : ReadCatalogValue(nullptr, section_, key);
   }
+  // As Text(key), held by the reader until its next View: most values go
+  // straight into a packed field, and one string serves them all, where a
+  // string of its own for each would be made and freed again at once.
+  std::wstring_view View(std::wstring_view key) const {
+    if (found_) {
+      ReadCatalogValueInto(*found_, key, scratch_);
+    } else {
+      scratch_ = ReadCatalogValue(nullptr, section_, key);
+    }
+    return scratch_;
+  }
   std::wstring Upper(std::wstring_view key) const { return UpperInPlace(Text(key)); }
-  bool Flag(std::wstring_view key) const { return Upper(key) == L"1"; }
-  // The key prefix followed by k, as "%d" writes it; the name is put together
-  // on the stack, as a driver's three lists ask for one of each per entry.
-  std::wstring Indexed(std::wstring_view prefix, int k) const {
+  // As Upper(key), held as View holds it.
+  std::wstring_view UpperView(std::wstring_view key) const {
+    View(key);
+    for (wchar_t& c : scratch_) c = ToUpperChar(c);
+    return scratch_;
+  }
+  bool Flag(std::wstring_view key) const { return UpperView(key) == L"1"sv; }
+  // The key prefix followed by k, as "%d" writes it, upper-cased, held as
+  // View holds it; the name is put together on the stack, as a driver's three
+  // lists ask for one of each per entry.
+  std::wstring_view IndexedUpper(std::wstring_view prefix, int k) const {
     wchar_t name[64];
     const std::wstring number = DecimalText(k);
-    if (prefix.size() + number.size() > std::size(name)) return Text(std::wstring(prefix) + number);
+    if (prefix.size() + number.size() > std::size(name)) return UpperView(std::wstring(prefix) + number);
     std::copy(prefix.begin(), prefix.end(), name);
     std::copy(number.begin(), number.end(), name + prefix.size());
-    return Text(std::wstring_view(name, prefix.size() + number.size()));
+    return UpperView(std::wstring_view(name, prefix.size() + number.size()));
   }
   std::vector<int> KeyNumbers(std::wstring_view prefix) const {
     return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
@@ -51,6 +73,7 @@ class SectionReader {
 
   std::wstring section_;
   std::optional<IniDocument::SectionRef> found_;  // nothing when there is no document
+  mutable std::wstring scratch_;                   // the last value View gave
 };
 
 // The numbers k, from 1 to the quantity, whose entries are read: every k that
@@ -103,13 +126,13 @@ bool SystemTypeAccepted(const std::wstring& systemTypes, bool is64Bit) {
 }
 
 int HwidQuantity(const SectionReader& s) {
-  const int n = ParseDecimalInt(s.Text(L"HW_ID_Quantity"));
+  const int n = ParseDecimalInt(s.View(L"HW_ID_Quantity"));
   return n > 0 ? n : 0;
 }
 
-int CheckRuleOf(const std::wstring& upperRule, bool isDriver) {
-  if (upperRule == L"OR") return kCheckRuleOr;
-  if (upperRule == L"AND") return kCheckRuleAnd;
+int CheckRuleOf(std::wstring_view upperRule, bool isDriver) {
+  if (upperRule == L"OR"sv) return kCheckRuleOr;
+  if (upperRule == L"AND"sv) return kCheckRuleAnd;
   return isDriver ? kCheckRuleOr : kCheckRuleUnset;
 }
 
@@ -119,14 +142,14 @@ void ReadHardwareIds(const SectionReader& s, CItem& item) {
   CHW_ID* tail = nullptr;
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
   for (int k : numbers) {
-    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, UpperInPlace(s.Indexed(L"HW_ID_", k))));
+    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_", k)));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
 
 void ReadDriverKeys(const SectionReader& s, CItem& item) {
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.Upper(L"HW_ID_CheckRule"), true);
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), true);
   item.m_bIsIgnoreHWChecking = s.Flag(L"Ignore_HW_Checking");
   item.m_bIsMicrosoftDriver = s.Flag(L"MicrosoftDriver");
   CHW_ID* hwidTail = nullptr;
@@ -136,36 +159,36 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
   for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
-                             std::make_unique<CHW_ID>(k, UpperInPlace(s.Indexed(L"HW_ID_", k))));
+                             std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_", k)));
     versionTail = AppendToChain(item.m_pVersionList, versionTail,
-                                std::make_unique<CVersion>(k, UpperInPlace(s.Indexed(L"Version_", k))));
+                                std::make_unique<CVersion>(k, s.IndexedUpper(L"Version_", k)));
     dateTail = AppendToChain(item.m_pDateList, dateTail,
-                             std::make_unique<CDate>(k, UpperInPlace(s.Indexed(L"Date_", k))));
+                             std::make_unique<CDate>(k, s.IndexedUpper(L"Date_", k)));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
 
-std::wstring WithoutLeadingBackslashes(std::wstring text) {
+std::wstring_view WithoutLeadingBackslashes(std::wstring_view text) {
   const size_t first = text.find_first_not_of(L'\\');
-  return first == std::wstring::npos ? std::wstring() : text.substr(first);
+  return first == std::wstring_view::npos ? std::wstring_view() : text.substr(first);
 }
 
 void ReadApplicationKeys(const SectionReader& s, CItem& item) {
-  item.m_pVersionList = std::make_unique<CVersion>(1, s.Upper(L"Version"));
-  item.m_pDateList = std::make_unique<CDate>(1, s.Upper(L"Date"));
-  item.m_sVersionPath = WithoutLeadingBackslashes(s.Text(L"Version_Path"));
-  item.m_sGUID = s.Text(L"GUID");
+  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"));
+  item.m_pDateList = std::make_unique<CDate>(1, s.UpperView(L"Date"));
+  item.m_sVersionPath = WithoutLeadingBackslashes(s.View(L"Version_Path"));
+  item.m_sGUID = s.View(L"GUID");
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.Upper(L"HW_ID_CheckRule"), false);
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), false);
   ReadHardwareIds(s, item);
 }
 
 void ReadHotfixKeys(const SectionReader& s, CItem& item) {
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.Upper(L"HW_ID_CheckRule"), false);
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), false);
   ReadHardwareIds(s, item);
-  item.m_pVersionList = std::make_unique<CVersion>(1, s.Upper(L"Version"));
-  item.m_sVersionPath = s.Text(L"Version_Path");
+  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"));
+  item.m_sVersionPath = s.View(L"Version_Path");
 }
 
 void ReadLanguageIds(const std::wstring& text, CItem& item) {
@@ -205,29 +228,31 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
   const SectionReader s(document, L"Item_" + DecimalText(n));
   if (!ModelAccepted(s.Upper(L"Model"), window.m_strDMIModel)) return nullptr;
   if (!SystemTypeAccepted(s.Text(L"System_Type"), window.m_bIs64BitOS)) return nullptr;
-  const int type = ItemTypeFromWord(s.Upper(L"Type"));
-  std::wstring title = s.Text(titleKey);
-  if (title.empty()) title = s.Text(L"Title_Eng");
+  const int type = ItemTypeFromWord(s.UpperView(L"Type"));
+  // A view holds its value only until the next read: each goes into its
+  // field before another is read.
+  std::wstring_view title = s.View(titleKey);
+  if (title.empty()) title = s.View(L"Title_Eng");
   if (title.empty()) return nullptr;
 
   auto item = std::make_unique<CItem>();
   item->m_nItemNo = n;
   item->m_nType = type;
-  item->m_sTitle = std::move(title);
-  item->m_sSlientInstallCmd = s.Text(L"Slient_Install_Cmd");
-  item->m_sSlientUninstallCmd = s.Text(L"Slient_Uninstall_Cmd");
-  item->m_sFileSize = s.Text(L"FileSize");
-  item->m_sTime = s.Text(L"Time");
-  item->m_sCatalog = s.Text(L"Catalog");
-  item->m_sDescription = s.Text(descriptionKey);
-  if (item->m_sDescription.empty()) item->m_sDescription = s.Text(L"Description_ENG");
+  item->m_sTitle = title;
+  item->m_sSlientInstallCmd = s.View(L"Slient_Install_Cmd");
+  item->m_sSlientUninstallCmd = s.View(L"Slient_Uninstall_Cmd");
+  item->m_sFileSize = s.View(L"FileSize");
+  item->m_sTime = s.View(L"Time");
+  item->m_sCatalog = s.View(L"Catalog");
+  item->m_sDescription = s.View(descriptionKey);
+  if (item->m_sDescription.empty()) item->m_sDescription = s.View(L"Description_ENG");
   const std::wstring dependence = s.Text(L"Dependence");
-  item->m_dwWaitTime = WaitMilliseconds(ParseDecimalInt(s.Text(L"Wait_Time")));
+  item->m_dwWaitTime = WaitMilliseconds(ParseDecimalInt(s.View(L"Wait_Time")));
   item->m_bIsIgnoreVersionChecking = s.Flag(L"Ignore_Version_Checking");
-  item->m_sOSVersion = s.Text(L"OS_Version");
+  item->m_sOSVersion = s.View(L"OS_Version");
   ReadLanguageIds(s.Text(L"Language_ID"), *item);
-  item->m_bIsRescan = EqualsNoCase(s.Text(L"Rescan"), L"1");
-  item->m_sDisplayVersion = s.Text(L"DisplayVersion");
+  item->m_bIsRescan = EqualsNoCase(s.View(L"Rescan"), L"1");
+  item->m_sDisplayVersion = s.View(L"DisplayVersion");
   ReadVisibilityRule(s, L"Visible_If_Item_Exist", *item, &CItemRules::m_VisibleIfItemExistList,
                      &CItemRules::m_sVisibleIfItemExistCheckrule);
   ReadVisibilityRule(s, L"Invisible_If_Item_Exist", *item, &CItemRules::m_InvisibleIfItemExistList,
@@ -258,11 +283,11 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
 
 }  // namespace
 
-int ItemTypeFromWord(const std::wstring& upperWord) {
-  if (upperWord == L"DRIVER") return kTypeDriver;
-  if (upperWord == L"RECOMMENDED_APPLICATION") return kTypeRecommendedApplication;
-  if (upperWord == L"OPTIONAL_APPLICATION") return kTypeOptionalApplication;
-  if (upperWord == L"HOTFIX") return kTypeHotfix;
+int ItemTypeFromWord(std::wstring_view upperWord) {
+  if (upperWord == L"DRIVER"sv) return kTypeDriver;
+  if (upperWord == L"RECOMMENDED_APPLICATION"sv) return kTypeRecommendedApplication;
+  if (upperWord == L"OPTIONAL_APPLICATION"sv) return kTypeOptionalApplication;
+  if (upperWord == L"HOTFIX"sv) return kTypeHotfix;
   return kTypeWrong;
 }
 

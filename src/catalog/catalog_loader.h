@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/main_window_state.h"
@@ -12,7 +13,7 @@ namespace quorvel {
 void GetAllItem(MainWindowState& window);
 
 // Type code of an upper-cased Type value.
-int ItemTypeFromWord(const std::wstring& upperWord);
+int ItemTypeFromWord(std::wstring_view upperWord);
 
 // Item numbers of a reference list ("Item_3,x,Item_5" gives 3, 0, 5): each
 // "Item_N" element lands at its own position, skipped elements leave 0.

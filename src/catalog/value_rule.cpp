@@ -46,6 +46,11 @@ void SplitByDelimiter(std::vector<std::wstring_view>& out, std::wstring_view tex
 }
 
 std::wstring ApplyCatalogValueRule(std::wstring value) {
+  ApplyCatalogValueRuleInPlace(value);
+  return value;
+}
+
+void ApplyCatalogValueRuleInPlace(std::wstring& value) {
   const size_t semicolon = value.find(L';');
   if (semicolon != std::wstring::npos) value.resize(semicolon);
   // Spaces and line breaks are white space too, so the rule's trim of them
@@ -55,7 +60,6 @@ std::wstring ApplyCatalogValueRule(std::wstring value) {
   const size_t begin = static_cast<size_t>(kept.data() - value.data());
   value.resize(begin + kept.size());
   value.erase(0, begin);
-  return value;
 }
 
 std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view section, std::wstring_view key) {
@@ -64,6 +68,11 @@ std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view sec
 
 std::wstring ReadCatalogValue(const IniDocument::SectionRef& section, std::wstring_view key) {
   return ApplyCatalogValueRule(GetProfileValue(section, key, L"", kCatalogValueBufferChars));
+}
+
+void ReadCatalogValueInto(const IniDocument::SectionRef& section, std::wstring_view key, std::wstring& value) {
+  GetProfileValueInto(section, key, std::wstring_view(), kCatalogValueBufferChars, value);
+  ApplyCatalogValueRuleInPlace(value);
 }
 
 }  // namespace quorvel

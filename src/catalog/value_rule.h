@@ -26,11 +26,15 @@ void SplitByDelimiter(std::vector<std::wstring_view>& out, std::wstring_view tex
 
 // The value rule applied to a raw profile value.
 std::wstring ApplyCatalogValueRule(std::wstring value);
+// The same, in place.
+void ApplyCatalogValueRuleInPlace(std::wstring& value);
 
 // A value of the document under the value rule; missing keys and sections give
 // the empty text.
 std::wstring ReadCatalogValue(const IniDocument* document, std::wstring_view section, std::wstring_view key);
 // The same in a section already found.
 std::wstring ReadCatalogValue(const IniDocument::SectionRef& section, std::wstring_view key);
+// The same into value, whose room is kept for the next value read into it.
+void ReadCatalogValueInto(const IniDocument::SectionRef& section, std::wstring_view key, std::wstring& value);
 
 }  // namespace quorvel

@@ -312,10 +312,16 @@ size_t IniDocument::TextSize() const {
 }
 
 std::wstring IniDocument::Wide(Piece piece) const {
-  return WithText([piece](const auto* all) {
-    std::wstring text(piece.length, L'\0');
-    for (uint32_t i = 0; i < piece.length; ++i) text[i] = Unit(all[piece.offset + i]);
-    return text;
+  std::wstring text;
+  WideInto(piece, text);
+  return text;
+}
+
+void IniDocument::WideInto(Piece piece, std::wstring& text) const {
+  text.resize(piece.length);
+  WithText([piece, &text](const auto* all) {
+    wchar_t* const out = text.data();
+    for (uint32_t i = 0; i < piece.length; ++i) out[i] = Unit(all[piece.offset + i]);
   });
 }
 
@@ -442,16 +448,22 @@ std::span<const IniDocument::Entry> IniDocument::SectionRef::Entries() const {
 }
 
 std::optional<std::wstring> IniDocument::SectionRef::Find(std::wstring_view key) const {
-  if (index_ < 0) return std::nullopt;
+  std::wstring value;
+  if (!FindInto(key, value)) return std::nullopt;
+  return value;
+}
+
+bool IniDocument::SectionRef::FindInto(std::wstring_view key, std::wstring& value) const {
+  if (index_ < 0) return false;
   const IniDocument& doc = *document_;
   const std::wstring_view name = TrimIniBlanks(key);
   const bool scanned = doc.sections_[static_cast<size_t>(index_)].entryCount <= kScannedEntries;
-  if (scanned && (scannedLengths_ >> (name.size() % 64) & 1) == 0) return std::nullopt;
-  return doc.WithText([&](const auto* all) -> std::optional<std::wstring> {
-    const Entry* entry = doc.FindEntry(all, static_cast<size_t>(index_), Entries(), name);
-    if (entry == nullptr || entry->value.length == kNoValue) return std::nullopt;
-    return doc.Wide(entry->value);
-  });
+  if (scanned && (scannedLengths_ >> (name.size() % 64) & 1) == 0) return false;
+  const Entry* entry = doc.WithText(
+      [&](const auto* all) { return doc.FindEntry(all, static_cast<size_t>(index_), Entries(), name); });
+  if (entry == nullptr || entry->value.length == kNoValue) return false;
+  doc.WideInto(entry->value, value);
+  return true;
 }
 
 std::vector<std::wstring> IniDocument::KeyNames(std::wstring_view section) const {

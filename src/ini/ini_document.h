@@ -47,6 +47,9 @@ class IniDocument {
    public:
     // As Find(section, key) with the section this was found by.
     std::optional<std::wstring> Find(std::wstring_view key) const;
+    // As Find(key), the value put into value, whose room is kept (a reader of
+    // many values reuses one string); false, value untouched, for nothing.
+    bool FindInto(std::wstring_view key, std::wstring& value) const;
     // As KeyNumbers(section, prefix) with the section this was found by.
     std::vector<int> KeyNumbers(std::wstring_view prefix) const;
 
@@ -134,6 +137,8 @@ class IniDocument {
   static Piece Trimmed(const Char* all, size_t begin, size_t end, bool mayHoldNul);
   // The piece as wide text.
   std::wstring Wide(Piece piece) const;
+  // The piece as wide text, into text (its room kept).
+  void WideInto(Piece piece, std::wstring& text) const;
   // The first section of that name (index into sections_), or -1; all is the
   // kept text.
   int64_t FindSection(std::wstring_view name) const;

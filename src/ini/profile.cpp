@@ -19,16 +19,14 @@ std::wstring_view TrimDefault(std::wstring_view text) {
   return text.substr(0, end);
 }
 
-// What the buffer receives for the raw value found (nothing: the key is
-// missing). The value found is cut in place: every catalog value passes here.
-std::wstring ProfileValueOf(std::optional<std::wstring> raw, std::wstring_view defaultValue, size_t bufferChars) {
-  if (bufferChars == 0) return std::wstring();
-  std::wstring value;
-  if (raw) {
-    value.swap(*raw);
-  } else {
-    value = TrimDefault(defaultValue);
+// What the buffer receives for the raw value found, which value holds when
+// found (else the key is missing), cut in place: every catalog value passes here.
+void CutProfileValue(bool found, std::wstring& value, std::wstring_view defaultValue, size_t bufferChars) {
+  if (bufferChars == 0) {
+    value.clear();
+    return;
   }
+  if (!found) value.assign(TrimDefault(defaultValue));
   value.resize(std::min(value.find(L'\0'), value.size()));
 
   // A value (or default) that starts and ends with the same quote loses the
@@ -41,6 +39,12 @@ std::wstring ProfileValueOf(std::optional<std::wstring> raw, std::wstring_view d
   const size_t copied = value.size();  // the text after the opening quote
   if (value.size() > bufferChars - 1) value.resize(bufferChars - 1);
   if (quoted && bufferChars >= copied && !value.empty()) value.pop_back();
+}
+
+std::wstring ProfileValueOf(std::optional<std::wstring> raw, std::wstring_view defaultValue, size_t bufferChars) {
+  std::wstring value;
+  if (raw) value.swap(*raw);
+  CutProfileValue(raw.has_value(), value, defaultValue, bufferChars);
   return value;
 }
 
@@ -56,6 +60,12 @@ std::wstring GetProfileValue(const IniDocument::SectionRef& section, std::wstrin
                              std::wstring_view defaultValue, size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
   return ProfileValueOf(section.Find(key), defaultValue, bufferChars);
+}
+
+void GetProfileValueInto(const IniDocument::SectionRef& section, std::wstring_view key,
+                         std::wstring_view defaultValue, size_t bufferChars, std::wstring& value) {
+  const bool found = bufferChars != 0 && section.FindInto(key, value);
+  CutProfileValue(found, value, defaultValue, bufferChars);
 }
 
 std::wstring ReadProfileString(const std::wstring& path, std::wstring_view section, std::wstring_view key,

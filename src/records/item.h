@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/item_number_list.h"
@@ -65,7 +66,7 @@ enum VersionStatus : int {
 
 class CHW_ID {
  public:
-  CHW_ID(int index, std::wstring hwid) : m_sHWID(std::move(hwid)), m_nIndex(index) {}
+  CHW_ID(int index, std::wstring_view hwid) : m_sHWID(hwid), m_nIndex(index) {}
   ~CHW_ID() { ReleaseChain(m_pNext); }
   CHW_ID(const CHW_ID&) = delete;
   CHW_ID& operator=(const CHW_ID&) = delete;
@@ -80,7 +81,7 @@ class CHW_ID {
 
 class CVersion {
  public:
-  CVersion(int index, std::wstring version) : m_sVersion(std::move(version)), m_nIndex(index) {}
+  CVersion(int index, std::wstring_view version) : m_sVersion(version), m_nIndex(index) {}
   ~CVersion() { ReleaseChain(m_pNext); }
   CVersion(const CVersion&) = delete;
   CVersion& operator=(const CVersion&) = delete;
@@ -94,7 +95,7 @@ class CVersion {
 
 class CDate {
  public:
-  CDate(int index, std::wstring date) : m_nIndex(index), m_sDate(std::move(date)) {}
+  CDate(int index, std::wstring_view date) : m_nIndex(index), m_sDate(date) {}
   ~CDate() { ReleaseChain(m_pNext); }
   CDate(const CDate&) = delete;
   CDate& operator=(const CDate&) = delete;
