@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/sim_fixture.h"
 #include "text/wide_text.h"
 
@@ -268,6 +270,47 @@ TEST_F(SimFileSystemTest, AKnownNameActsAsANameNeverLookedAt) {
       }
     }
   }
+}
+
+// Two logs written in turn, thousands of times over in a run, are each found
+// by the name resolved for it; once their drive is another folder, or their
+// folder went and came back spelt otherwise, each line goes to the file that
+// stands there now.
+TEST_F(SimFileSystemTest, LogsWrittenInTurnGoToTheFilesThatStandAtTheirNamesNow) {
+  const std::string_view mark("\xFF\xFE", 2);
+  const std::wstring logs[] = {L"E:\\Logs\\Main.log", L"E:\\Logs\\Other.log"};
+  Files& files = machine_->files;
+  const auto first = root_ / "first";
+  const auto second = root_ / "second";
+  for (const auto& folder : {first, second}) std::filesystem::create_directories(folder / "Logs");
+  machine_->files.MapDrive(L'E', first);
+  for (const std::wstring& log : logs) WriteFile(log, std::string(mark));
+  for (int line = 0; line < 3; ++line) {
+    for (const std::wstring& log : logs) ASSERT_TRUE(files.AppendMarked(log, mark, "a", Files::Unmarked::kRefuse));
+  }
+  // Made behind the machine's back: nothing it does resolves a name before
+  // the next line, which goes to the log written last.
+  for (const char* name : {"Main.log", "Other.log"}) std::ofstream(second / "Logs" / name) << mark;
+  machine_->files.MapDrive(L'E', second);
+  ASSERT_TRUE(files.AppendMarked(logs[1], mark, "b", Files::Unmarked::kRefuse));
+  ASSERT_TRUE(files.AppendMarked(logs[0], mark, "b", Files::Unmarked::kRefuse));
+  ASSERT_TRUE(files.AppendMarked(logs[1], mark, "c", Files::Unmarked::kRefuse));
+  EXPECT_EQ(ReadFile(L"E:\\Logs\\Main.log"), std::string(mark) + "b");
+  EXPECT_EQ(ReadFile(L"E:\\Logs\\Other.log"), std::string(mark) + "bc");
+  machine_->files.MapDrive(L'E', first);
+  EXPECT_EQ(ReadFile(L"E:\\Logs\\Main.log"), std::string(mark) + "aaa");
+  EXPECT_EQ(ReadFile(L"E:\\Logs\\Other.log"), std::string(mark) + "aaa");
+
+  ASSERT_TRUE(files.RemoveTree(L"E:\\Logs"));
+  ASSERT_TRUE(files.CreateFolder(L"E:\\LOGS"));
+  WriteFile(L"E:\\LOGS\\main.LOG", std::string(mark));
+  EXPECT_TRUE(files.AppendMarked(logs[0], mark, "d", Files::Unmarked::kRefuse));
+  EXPECT_TRUE(files.AppendMarked(logs[1], mark, "d", Files::Unmarked::kAppend));
+  EXPECT_TRUE(files.AppendMarked(logs[0], mark, "e", Files::Unmarked::kRefuse));
+  EXPECT_EQ(ReadFile(L"E:\\LOGS\\main.LOG"), std::string(mark) + "de");
+  EXPECT_EQ(ReadFile(L"E:\\LOGS\\Other.log"), std::string(mark) + "d");
+  EXPECT_TRUE(std::filesystem::exists(first / "LOGS" / "main.LOG"));
+  EXPECT_FALSE(std::filesystem::exists(first / "Logs"));
 }
 
 // A file asked after again and again while it is missing (a medium's

@@ -165,8 +165,11 @@ std::optional<fs::path> SimFileSystem::KnownResolution(const std::wstring& key) 
 
 std::shared_ptr<const std::string> SimFileSystem::KnownHostName(const std::wstring& key) const {
   std::lock_guard lock(resolvedMutex_);
+  if (lastName_ != nullptr && key == lastKey_) return lastName_;
   const auto found = resolvedNames_.find(key);
   if (found == resolvedNames_.end()) return nullptr;
+  lastKey_ = key;
+  lastName_ = found->second;
   return found->second;
 }
 
@@ -180,12 +183,14 @@ void SimFileSystem::KeepResolution(const std::wstring& key, const fs::path& host
   std::lock_guard lock(resolvedMutex_);
   resolved_.insert_or_assign(key, host);
   resolvedNames_.insert_or_assign(key, std::make_shared<const std::string>(host.native()));
+  lastName_.reset();
 }
 
 void SimFileSystem::ForgetResolutions() const {
   std::lock_guard lock(resolvedMutex_);
   resolved_.clear();
   resolvedNames_.clear();
+  lastName_.reset();
 }
 
 void SimFileSystem::MapDrive(wchar_t letter, fs::path hostFolder) {

@@ -190,6 +190,11 @@ class SimFileSystem final : public Files {
   mutable std::mutex resolvedMutex_;
   mutable std::unordered_map<std::wstring, std::filesystem::path> resolved_;
   mutable std::unordered_map<std::wstring, std::shared_ptr<const std::string>> resolvedNames_;  // the same, as host names
+  // The host name KnownHostName found last and its key: a log's lines ask
+  // for the same name thousands of times in a row, and a comparison of the
+  // key costs less than its hash. Emptied whenever resolvedNames_ changes.
+  mutable std::wstring lastKey_;
+  mutable std::shared_ptr<const std::string> lastName_;
 };
 
 }  // namespace quorvel::sim
