@@ -109,6 +109,22 @@ TEST(WideText, Windows1252MapsItsOwnUpperHalf) {
   EXPECT_EQ(DecodeWindows1252("\x80\x9f\xe9"), L"\u20ac\u0178\u00e9");
 }
 
+// A catalog is decoded many bytes at a time where a run of them is ASCII:
+// each byte, wherever it stands in a run, decodes as it does alone.
+TEST(WideText, Windows1252DecodesEachByteAsAloneWhereverItStands) {
+  for (const size_t size : {size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{64}, size_t{100}}) {
+    for (int value = 0; value < 256; ++value) {
+      for (const size_t at : {size_t{0}, size_t{size / 2}, size_t{size - 1}}) {
+        std::string bytes(size, 'a');
+        bytes[at] = static_cast<char>(value);
+        std::wstring expected(size, L'a');
+        expected[at] = DecodeWindows1252(std::string(1, static_cast<char>(value)))[0];
+        ASSERT_EQ(DecodeWindows1252(bytes), expected) << size << " " << value << " " << at;
+      }
+    }
+  }
+}
+
 TEST(WideText, FormatHandlesWideStringsAndLongOutput) {
   EXPECT_EQ(FormatW(L"[%ls] %d", L"x", 5), L"[x] 5");
   const std::wstring longText(5000, L'z');

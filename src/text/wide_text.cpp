@@ -275,10 +275,25 @@ std::wstring DecodeWindows1252(std::string_view bytes) {
     }
     return all;
   }();
-  // Sized once and filled in place: a catalog is megabytes of text.
+  // Sized once and filled in place: a catalog is megabytes of text. A block
+  // of ASCII (nearly all of a catalog) is widened as it is, which the
+  // compiler does many bytes at a time; a block with any other byte goes
+  // through the table.
   std::wstring out(bytes.size(), L'\0');
   wchar_t* const chars = out.data();
-  for (size_t i = 0; i < bytes.size(); ++i) chars[i] = kAll[static_cast<uint8_t>(bytes[i])];
+  const auto* const in = reinterpret_cast<const uint8_t*>(bytes.data());
+  constexpr size_t kBlock = 32;
+  size_t i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    uint8_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= in[i + k];
+    if (bits < 0x80) {
+      for (size_t k = 0; k < kBlock; ++k) chars[i + k] = static_cast<wchar_t>(in[i + k]);
+    } else {
+      for (size_t k = 0; k < kBlock; ++k) chars[i + k] = kAll[in[i + k]];
+    }
+  }
+  for (; i < bytes.size(); ++i) chars[i] = kAll[in[i]];
   return out;
 }
 
