@@ -232,6 +232,28 @@ std::optional<size_t> HeaderClose(const Char* all, const Line& line) {
   return close - 1;
 }
 
+// The number of lines HeaderClose finds a header in, found from each "["
+// (in a catalog nearly only the headers hold one) rather than from every
+// line: a "[" starts a header when only blanks stand before it on its line
+// and a "]" follows it on the line.
+template <typename Char>
+size_t CountHeaders(const Char* all, size_t size) {
+  const auto isBreak = [](Char c) { return c == Char('\r') || c == Char('\n'); };
+  size_t count = 0;
+  for (size_t at = FindUnit(all, 0, size, Char('[')); at < size; at = FindUnit(all, at + 1, size, Char('['))) {
+    size_t before = at;
+    while (before > 0 && !isBreak(all[before - 1]) && IsBlankUnit(all[before - 1])) --before;
+    if (before > 0 && !isBreak(all[before - 1])) continue;
+    for (size_t i = at + 1; i < size && !isBreak(all[i]); ++i) {
+      if (all[i] == Char(']')) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 template <typename Char>
@@ -252,13 +274,7 @@ template <typename Char>
 void IniDocument::ParseText(const Char* all, size_t size) {
   // The sections are counted first and the lists sized once: a list grown
   // would be held twice for a moment.
-  size_t sectionCount = 0;
-  for (size_t pos = 0; pos < size;) {
-    const Line line = LineAt<false>(all, size, pos);
-    pos = line.next;
-    if (HeaderClose(all, line)) ++sectionCount;
-  }
-  sections_.reserve(sectionCount);
+  sections_.reserve(CountHeaders(all, size));
   // Keys before the first section header belong to none.
   for (size_t pos = 0; pos < size;) {
     const Line line = LineAt<false>(all, size, pos);
