@@ -261,3 +261,40 @@ TEST_F(LogTest, DivertedWritesReachTheDiversionInsteadOfTheFileUntilItIsRemoved)
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Writes a line of its own from within the first write it is given, before
+// it keeps that write's bytes.
+class NestingDiversion : public LogDiversion {
+ public:
+  void Written(const std::wstring& path, std::string_view bytes) override {
+    if (!nested_) {
+      nested_ = true;
+      WriteLogLine(path, L"inner line, longer than the outer one\r\n");
+    }
+    writes.emplace_back(bytes);
+  }
+  std::vector<std::string> writes;
+
+ private:
+  bool nested_ = false;
+};
+
+// The thread's lines are made in one buffer; a line written while another is
+// under way must leave the other's bytes as they were.
+TEST_F(LogTest, ALineWrittenWhileAnotherIsUnderWayLeavesItsBytesAlone) {
+  InitLogPaths();
+  NestingDiversion diversion;
+  DivertLogWrites(&diversion);
+  WriteLogLine(kMainLog, L"outer\r\n");
+  WriteLogLine(kMainLog, L"next\r\n");
+  DivertLogWrites(nullptr);
+  EXPECT_EQ(diversion.writes, (std::vector<std::string>{U16(L"03/07 09:05:03\tinner line, longer than the outer one\r\n"),
+                                                        U16(L"03/07 09:05:03\touter\r\n"),
+                                                        U16(L"03/07 09:05:03\tnext\r\n")}));
+}
+
+}  // namespace
+}  // namespace quorvel

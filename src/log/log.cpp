@@ -55,13 +55,13 @@ void AppendTimePrefix(std::string& out, const LocalTime& t) {
   AppendUtf16LE(out, std::wstring_view(prefix, std::size(prefix) - 1));
 }
 
-// The bytes of a timed line: the time prefix, then text followed by ending,
-// cut to the limit as one text. A line within the limit (nearly every one) is
-// converted piece by piece into one string of bytes, with no wide copy of it
-// on the way.
-std::string TimedLineBytes(std::wstring_view text, std::wstring_view ending) {
+// The bytes of a timed line into bytes (emptied first): the time prefix, then
+// text followed by ending, cut to the limit as one text. A line within the
+// limit (nearly every one) is converted piece by piece into the bytes, with no
+// wide copy of it on the way.
+void TimedLineBytes(std::wstring_view text, std::wstring_view ending, std::string& bytes) {
   const LocalTime now = Sys().clock->Now();
-  std::string bytes;
+  bytes.clear();
   if (text.size() + ending.size() <= kMaxLogTextChars) {
     bytes.reserve(2 * (16 + text.size() + ending.size()));
     AppendTimePrefix(bytes, now);
@@ -73,21 +73,47 @@ std::string TimedLineBytes(std::wstring_view text, std::wstring_view ending) {
     whole += ending;
     AppendUtf16LE(bytes, CutToLimit(whole, kMaxLogTextChars));
   }
-  return bytes;
 }
+
+// Every line of the log is made in the buffer of its thread, kept from line to
+// line, where each line made and freed a string of its own. A line written
+// while the thread's buffer is in use (the lock lets a write call another)
+// gets a string of its own.
+class LineBuffer {
+ public:
+  LineBuffer() : buffer_(inUse_ ? own_ : shared_) { taken_ = !inUse_; inUse_ = true; }
+  ~LineBuffer() {
+    if (taken_) inUse_ = false;
+  }
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  std::string& Bytes() { return buffer_; }
+
+ private:
+  static thread_local std::string shared_;
+  static thread_local bool inUse_;
+  std::string own_;
+  std::string& buffer_;
+  bool taken_ = false;
+};
+
+thread_local std::string LineBuffer::shared_;
+thread_local bool LineBuffer::inUse_ = false;
 
 // A timed line of text and ending (see TimedLineBytes) for the log at path.
 bool WriteTimedLine(const std::wstring& path, std::wstring_view text, std::wstring_view ending) {
   if (path.empty()) return false;
   std::lock_guard lock(g_writeMutex);
+  LineBuffer line;
+  TimedLineBytes(text, ending, line.Bytes());
   if (g_diversion != nullptr) {
-    g_diversion->Written(path, TimedLineBytes(text, ending));
+    g_diversion->Written(path, line.Bytes());
     return true;
   }
   // One call: where the file system can, it opens the file once for the
   // check of the mark and the append.
-  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2),
-                                                 TimedLineBytes(text, ending), Files::Unmarked::kRefuse);
+  const bool written = Sys().files->AppendMarked(path, std::string_view(kByteOrderMark, 2), line.Bytes(),
+                                                 Files::Unmarked::kRefuse);
   if (!written && path == g_mainLogPath) ++g_refusedMainLogWrites;
   return written;
 }
@@ -135,11 +161,12 @@ bool EnsureUnicodeLog(const std::wstring& path) {
 
 bool WriteLogLine(const std::wstring& path, std::wstring_view text) { return WriteTimedLine(path, text, L""); }
 
-bool AppendLogText(const std::wstring& text) {
+bool AppendLogText(std::wstring_view text) {
   if (g_mainLogPath.empty()) return false;
   std::lock_guard lock(g_writeMutex);
-  const std::string bytes = text.size() <= kMaxLogTextChars ? ToUtf16LE(text)
-                                                             : ToUtf16LE(CutToLimit(text, kMaxLogTextChars));
+  const std::string bytes = text.size() <= kMaxLogTextChars
+                                ? ToUtf16LE(text)
+                                : ToUtf16LE(CutToLimit(std::wstring(text), kMaxLogTextChars));
   if (g_diversion != nullptr) {
     g_diversion->Written(g_mainLogPath, bytes);
     return true;

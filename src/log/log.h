@@ -22,7 +22,7 @@ bool QueryFileExistence(const std::wstring& path);
 bool CreateEmptyFile(const std::wstring& path);
 bool EnsureUnicodeLog(const std::wstring& path);
 bool WriteLogLine(const std::wstring& path, std::wstring_view text);
-bool AppendLogText(const std::wstring& text);
+bool AppendLogText(std::wstring_view text);
 void DebugTrace(uint32_t errorCode, const std::wstring& subject, const std::wstring& source, bool notify);
 
 const std::wstring& MainLogPath();

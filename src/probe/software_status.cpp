@@ -30,21 +30,22 @@ constexpr size_t kSubKeyNameChars = 260;
 class StatusLog {
  public:
   explicit StatusLog(const MainWindowState& window) : window_(window) {}
-  void Line(const std::wstring& text) const {
+  // Views: most lines are literals, which would each become a string first.
+  void Line(std::wstring_view text) const {
     WriteLogLine(MainLogPath(), text);
     Show(text);
   }
-  void Piece(const std::wstring& text) const {
+  void Piece(std::wstring_view text) const {
     AppendLogText(text);
     Show(text);
   }
 
  private:
-  void Show(const std::wstring& text) const {
+  void Show(std::wstring_view text) const {
     const bool versionStatus = StartsWith(text, L"Version status") || StartsWith(text, L"Version Status");
     const bool error = StartsWith(text, L"Error :");
     if (!(versionStatus && window_.m_bShowItemVersionStatus) && !(error && window_.m_bShowErrorMessage)) return;
-    std::wstring shown = text;
+    std::wstring shown(text);
     if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, L"\r\n") == 0) shown.resize(shown.size() - 2);
     ShowWindowMessage(shown);
   }
