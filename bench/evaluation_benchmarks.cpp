@@ -1,10 +1,13 @@
 // The start-up evaluation on synthetic machines: with the log dropped (the
 // program's own work), with the real log, the same log writes alone (the floor
-// that the design's one open-append-close per line sets), and its peak memory.
+// that the design's one open-append-close per line sets), the real log and the
+// writes alone in turn, and its peak memory.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "benchmarks.h"
 #include "heap_counter.h"
@@ -66,6 +69,54 @@ void LogWritesAlone(benchmark::State& state) {
   state.counters["log_writes"] = static_cast<double>(lengths.size());
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The evaluation with its real log and the same log writes made alone, in
+// turn within every iteration (the writes first in every other one), each
+// timed by this thread's CPU time as the benchmarks above are. Measured one
+// benchmark after the other, the two saw the machine seconds apart, and the
+// machine, shared with other work, changes over seconds (the writes alone
+// moved by a twentieth between runs): in turn, both see the same machine.
+void EvaluationInTurnWithWritesAlone(benchmark::State& state) {
+  const std::vector<uint32_t>& lengths = WritesOfOneEvaluation(Items(state));
+  SyntheticMachine& machine = SyntheticMachine::OfItems(Items(state));
+  const auto file = machine.MainLogHostPath().parent_path() / "WritesAlone.log";
+  SyntheticMachine::Use use(machine);
+  double evaluation = 0;
+  double alone = 0;
+  bool aloneFirst = false;
+  const auto writeAlone = [&] {
+    const double start = ThreadCpuSeconds();
+    if (!WriteAlone(file, lengths)) state.SkipWithError("cannot write the log file");
+    alone += ThreadCpuSeconds() - start;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = machine.FreshWindow();
+    machine.EmptyMainLog();
+    state.ResumeTiming();
+    if (aloneFirst) writeAlone();
+    const double start = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(EvaluateMachineAndItems(*window));
+    evaluation += ThreadCpuSeconds() - start;
+    if (!aloneFirst) writeAlone();
+    aloneFirst = !aloneFirst;
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+  const auto perIteration = [&state](double seconds) {
+    return state.iterations() == 0 ? 0.0 : 1000.0 * seconds / static_cast<double>(state.iterations());
+  };
+  state.counters["real_log_ms"] = perIteration(evaluation);
+  state.counters["writes_alone_ms"] = perIteration(alone);
+  state.counters["log_writes"] = static_cast<double>(lengths.size());
+}
+
 // Heap bytes held at the evaluation's peak, above what was held before it.
 void PeakMemory(benchmark::State& state) {
   SyntheticMachine& machine = SyntheticMachine::OfItems(Items(state));
@@ -99,6 +150,10 @@ void RegisterEvaluationBenchmarks() {
     for (const int items : kEvaluationSizes) registered->Arg(items);
     if (b.function == PeakMemory) registered->Iterations(1);
   }
+  // The goal's ratio is of 2,000 items only.
+  benchmark::RegisterBenchmark("evaluation_real_log_in_turn_with_log_writes_alone", EvaluationInTurnWithWritesAlone)
+      ->Unit(benchmark::kMillisecond)
+      ->Arg(2000);
 }
 
 }  // namespace quorvel::bench

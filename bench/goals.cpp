@@ -40,6 +40,12 @@ void PrintGoals(const KeepingReporter& runs) {
   } else {
     Missing("evaluation, log dropped, 2,000 items");
   }
+  // The goal is judged on the two measured in turn, which see the same
+  // machine; measured one after the other they are shown beside it.
+  const auto* inTurn = runs.Find("evaluation_real_log_in_turn_with_log_writes_alone/2000");
+  const bool pairMeasured = inTurn != nullptr && inTurn->counters.count("real_log_ms") != 0 &&
+                            inTurn->counters.count("writes_alone_ms") != 0 &&
+                            inTurn->counters.at("writes_alone_ms") > 0;
   const auto* real = runs.Find("evaluation_real_log/2000");
   const auto* alone = runs.Find("log_writes_alone/2000");
   if (real != nullptr && alone != nullptr && alone->milliseconds > 0) {
@@ -48,10 +54,23 @@ void PrintGoals(const KeepingReporter& runs) {
     const auto writes = alone->counters.find("log_writes");
     std::printf("  %-58s %9.2f ms   (%.0f writes)\n", "its log writes alone (open, mark, seek, append, close)",
                 alone->milliseconds, writes == alone->counters.end() ? 0.0 : writes->second);
-    std::printf("  %-58s %9.2f x    goal: at most 1.2 x: %s\n", "real log / its writes alone", ratio,
-                Verdict(ratio <= 1.2));
-  } else {
+    if (pairMeasured) {
+      std::printf("  %-58s %9.2f x\n", "real log / its writes alone, one benchmark after the other", ratio);
+    } else {
+      std::printf("  %-58s %9.2f x    goal: at most 1.2 x: %s\n", "real log / its writes alone", ratio,
+                  Verdict(ratio <= 1.2));
+    }
+  } else if (!pairMeasured) {
     Missing("evaluation with the real log / its writes alone");
+  }
+  if (pairMeasured) {
+    const double evaluation = inTurn->counters.at("real_log_ms");
+    const double writes = inTurn->counters.at("writes_alone_ms");
+    const double ratio = evaluation / writes;
+    std::printf("  %-58s %9.2f ms\n", "evaluation with the real log, in turn with its writes alone", evaluation);
+    std::printf("  %-58s %9.2f ms\n", "its log writes alone, in turn with the evaluation", writes);
+    std::printf("  %-58s %9.2f x    goal: at most 1.2 x: %s\n", "real log / its writes alone, measured in turn", ratio,
+                Verdict(ratio <= 1.2));
   }
   for (const char* kind : {"evaluation_log_dropped", "evaluation_real_log"}) {
     const auto* small = runs.Find(std::string(kind) + "/2000");
