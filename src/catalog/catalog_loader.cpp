@@ -126,7 +126,7 @@ bool SystemTypeAccepted(const std::wstring& systemTypes, bool is64Bit) {
 }
 
 int HwidQuantity(const SectionReader& s) {
-  const int n = ParseDecimalInt(s.View(L"HW_ID_Quantity"));
+  const int n = ParseDecimalInt(s.View(L"HW_ID_Quantity"sv));
   return n > 0 ? n : 0;
 }
 
@@ -142,16 +142,16 @@ void ReadHardwareIds(const SectionReader& s, CItem& item) {
   CHW_ID* tail = nullptr;
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
   for (int k : numbers) {
-    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_", k)));
+    tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_"sv, k)));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
 
 void ReadDriverKeys(const SectionReader& s, CItem& item) {
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), true);
-  item.m_bIsIgnoreHWChecking = s.Flag(L"Ignore_HW_Checking");
-  item.m_bIsMicrosoftDriver = s.Flag(L"MicrosoftDriver");
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"sv), true);
+  item.m_bIsIgnoreHWChecking = s.Flag(L"Ignore_HW_Checking"sv);
+  item.m_bIsMicrosoftDriver = s.Flag(L"MicrosoftDriver"sv);
   CHW_ID* hwidTail = nullptr;
   CVersion* versionTail = nullptr;
   CDate* dateTail = nullptr;
@@ -159,11 +159,11 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
   for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
-                             std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_", k)));
+                             std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_"sv, k)));
     versionTail = AppendToChain(item.m_pVersionList, versionTail,
-                                std::make_unique<CVersion>(k, s.IndexedUpper(L"Version_", k)));
+                                std::make_unique<CVersion>(k, s.IndexedUpper(L"Version_"sv, k)));
     dateTail = AppendToChain(item.m_pDateList, dateTail,
-                             std::make_unique<CDate>(k, s.IndexedUpper(L"Date_", k)));
+                             std::make_unique<CDate>(k, s.IndexedUpper(L"Date_"sv, k)));
   }
   item.m_nHWIDQuantity = static_cast<int>(numbers.size());
 }
@@ -174,21 +174,21 @@ std::wstring_view WithoutLeadingBackslashes(std::wstring_view text) {
 }
 
 void ReadApplicationKeys(const SectionReader& s, CItem& item) {
-  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"));
-  item.m_pDateList = std::make_unique<CDate>(1, s.UpperView(L"Date"));
-  item.m_sVersionPath = WithoutLeadingBackslashes(s.View(L"Version_Path"));
-  item.m_sGUID = s.View(L"GUID");
+  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"sv));
+  item.m_pDateList = std::make_unique<CDate>(1, s.UpperView(L"Date"sv));
+  item.m_sVersionPath = WithoutLeadingBackslashes(s.View(L"Version_Path"sv));
+  item.m_sGUID = s.View(L"GUID"sv);
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), false);
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"sv), false);
   ReadHardwareIds(s, item);
 }
 
 void ReadHotfixKeys(const SectionReader& s, CItem& item) {
   item.m_nHWIDQuantity = HwidQuantity(s);
-  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"), false);
+  item.m_nHWIDCheckRule = CheckRuleOf(s.UpperView(L"HW_ID_CheckRule"sv), false);
   ReadHardwareIds(s, item);
-  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"));
-  item.m_sVersionPath = s.View(L"Version_Path");
+  item.m_pVersionList = std::make_unique<CVersion>(1, s.UpperView(L"Version"sv));
+  item.m_sVersionPath = s.View(L"Version_Path"sv);
 }
 
 void ReadLanguageIds(const std::wstring& text, CItem& item) {
@@ -226,33 +226,33 @@ uint32_t WaitMilliseconds(int seconds) {
 std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWindowState& window,
                                 const std::wstring& titleKey, const std::wstring& descriptionKey) {
   const SectionReader s(document, L"Item_" + DecimalText(n));
-  if (!ModelAccepted(s.Upper(L"Model"), window.m_strDMIModel)) return nullptr;
-  if (!SystemTypeAccepted(s.Text(L"System_Type"), window.m_bIs64BitOS)) return nullptr;
-  const int type = ItemTypeFromWord(s.UpperView(L"Type"));
+  if (!ModelAccepted(s.Upper(L"Model"sv), window.m_strDMIModel)) return nullptr;
+  if (!SystemTypeAccepted(s.Text(L"System_Type"sv), window.m_bIs64BitOS)) return nullptr;
+  const int type = ItemTypeFromWord(s.UpperView(L"Type"sv));
   // A view holds its value only until the next read: each goes into its
   // field before another is read.
   std::wstring_view title = s.View(titleKey);
-  if (title.empty()) title = s.View(L"Title_Eng");
+  if (title.empty()) title = s.View(L"Title_Eng"sv);
   if (title.empty()) return nullptr;
 
   auto item = std::make_unique<CItem>();
   item->m_nItemNo = n;
   item->m_nType = type;
   item->m_sTitle = title;
-  item->m_sSlientInstallCmd = s.View(L"Slient_Install_Cmd");
-  item->m_sSlientUninstallCmd = s.View(L"Slient_Uninstall_Cmd");
-  item->m_sFileSize = s.View(L"FileSize");
-  item->m_sTime = s.View(L"Time");
-  item->m_sCatalog = s.View(L"Catalog");
+  item->m_sSlientInstallCmd = s.View(L"Slient_Install_Cmd"sv);
+  item->m_sSlientUninstallCmd = s.View(L"Slient_Uninstall_Cmd"sv);
+  item->m_sFileSize = s.View(L"FileSize"sv);
+  item->m_sTime = s.View(L"Time"sv);
+  item->m_sCatalog = s.View(L"Catalog"sv);
   item->m_sDescription = s.View(descriptionKey);
-  if (item->m_sDescription.empty()) item->m_sDescription = s.View(L"Description_ENG");
-  const std::wstring dependence = s.Text(L"Dependence");
-  item->m_dwWaitTime = WaitMilliseconds(ParseDecimalInt(s.View(L"Wait_Time")));
-  item->m_bIsIgnoreVersionChecking = s.Flag(L"Ignore_Version_Checking");
-  item->m_sOSVersion = s.View(L"OS_Version");
-  ReadLanguageIds(s.Text(L"Language_ID"), *item);
-  item->m_bIsRescan = EqualsNoCase(s.View(L"Rescan"), L"1");
-  item->m_sDisplayVersion = s.View(L"DisplayVersion");
+  if (item->m_sDescription.empty()) item->m_sDescription = s.View(L"Description_ENG"sv);
+  const std::wstring dependence = s.Text(L"Dependence"sv);
+  item->m_dwWaitTime = WaitMilliseconds(ParseDecimalInt(s.View(L"Wait_Time"sv)));
+  item->m_bIsIgnoreVersionChecking = s.Flag(L"Ignore_Version_Checking"sv);
+  item->m_sOSVersion = s.View(L"OS_Version"sv);
+  ReadLanguageIds(s.Text(L"Language_ID"sv), *item);
+  item->m_bIsRescan = EqualsNoCase(s.View(L"Rescan"sv), L"1");
+  item->m_sDisplayVersion = s.View(L"DisplayVersion"sv);
   ReadVisibilityRule(s, L"Visible_If_Item_Exist", *item, &CItemRules::m_VisibleIfItemExistList,
                      &CItemRules::m_sVisibleIfItemExistCheckrule);
   ReadVisibilityRule(s, L"Invisible_If_Item_Exist", *item, &CItemRules::m_InvisibleIfItemExistList,
@@ -261,7 +261,7 @@ std::unique_ptr<CItem> LoadItem(const IniDocument* document, int n, const MainWi
                      &CItemRules::m_sVisibleIfItemNotExistCheckrule);
   ReadVisibilityRule(s, L"Invisible_If_Item_Not_Exist", *item, &CItemRules::m_InvisibleIfItemNotExistList,
                      &CItemRules::m_sInvisibleIfItemNotExistCheckrule);
-  item->m_bIsRestart = s.Flag(L"Restart");
+  item->m_bIsRestart = s.Flag(L"Restart"sv);
 
   switch (type) {
     case kTypeDriver:

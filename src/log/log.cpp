@@ -46,13 +46,16 @@ void AppendTimePrefix(std::string& out, const LocalTime& t) {
       return;
     }
   }
-  wchar_t prefix[] = L"00/00 00:00:00\t";
+  // Written as its UTF-16LE bytes at once: every character is ASCII, its
+  // second byte zero.
+  char prefix[] = {'0', 0, '0', 0, '/', 0, '0', 0, '0', 0, ' ', 0, '0', 0, '0', 0,
+                   ':', 0, '0', 0, '0', 0, ':', 0, '0', 0, '0', 0, '\t', 0};
   const size_t at[] = {0, 3, 6, 9, 12};
   for (size_t i = 0; i < 5; ++i) {
-    prefix[at[i]] = static_cast<wchar_t>(L'0' + fields[i] / 10);
-    prefix[at[i] + 1] = static_cast<wchar_t>(L'0' + fields[i] % 10);
+    prefix[2 * at[i]] = static_cast<char>('0' + fields[i] / 10);
+    prefix[2 * (at[i] + 1)] = static_cast<char>('0' + fields[i] % 10);
   }
-  AppendUtf16LE(out, std::wstring_view(prefix, std::size(prefix) - 1));
+  out.append(prefix, sizeof(prefix));
 }
 
 // The bytes of a timed line into bytes (emptied first): the time prefix, then
