@@ -125,6 +125,28 @@ TEST(WideText, Windows1252DecodesEachByteAsAloneWhereverItStands) {
   }
 }
 
+// Log lines are converted many characters at a time where a run of them lies
+// in the basic plane: each character, wherever it stands, gives the bytes it
+// gives alone.
+TEST(WideText, Utf16LEGivesEachCharacterItsOwnBytesWhereverItStands) {
+  std::vector<wchar_t> odd = {L'\0', L'a', static_cast<wchar_t>(0x00FF), static_cast<wchar_t>(0x0100),
+                              static_cast<wchar_t>(0xD7FF), static_cast<wchar_t>(0xFFFF)};
+  if constexpr (sizeof(wchar_t) == 4) odd.push_back(static_cast<wchar_t>(0x1F600));
+  for (size_t size = 1; size <= 20; ++size) {
+    for (const wchar_t c : odd) {
+      for (size_t at = 0; at < size; ++at) {
+        std::wstring text(size, L'x');
+        text[at] = c;
+        std::string expected;
+        for (const wchar_t each : text) expected += ToUtf16LE(std::wstring(1, each));
+        std::string out = "kept";
+        AppendUtf16LE(out, text);
+        ASSERT_EQ(out, "kept" + expected) << size << " " << static_cast<uint32_t>(c) << " " << at;
+      }
+    }
+  }
+}
+
 TEST(WideText, FormatHandlesWideStringsAndLongOutput) {
   EXPECT_EQ(FormatW(L"[%ls] %d", L"x", 5), L"[x] 5");
   const std::wstring longText(5000, L'z');

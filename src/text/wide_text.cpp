@@ -1,7 +1,9 @@
 #include "text/wide_text.h"
 
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <vector>
@@ -133,16 +135,25 @@ void AppendUtf16LE(std::string& out, std::wstring_view text) {
   // the block's characters together, one operation a character (the or is
   // below U+10000 only when each of them is), and a block with any other
   // character is left to the loops after this one.
-  constexpr size_t kBlock = 16;
+  // On a little-endian host a block's units are its bytes as they lie in
+  // memory: the block is narrowed into units and copied whole, which the
+  // compiler does with vector operations.
+  constexpr size_t kBlock = 8;
   size_t i = 0;
   for (; i + kBlock <= text.size(); i += kBlock) {
     uint32_t bits = 0;
     for (size_t k = 0; k < kBlock; ++k) bits |= static_cast<uint32_t>(text[i + k]);
     if (bits >= 0x10000) break;
-    for (size_t k = 0; k < kBlock; ++k) {
-      const auto u = static_cast<uint32_t>(text[i + k]);
-      bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);
-      bytes[2 * (i + k) + 1] = static_cast<char>((u >> 8) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+      uint16_t units[kBlock];
+      for (size_t k = 0; k < kBlock; ++k) units[k] = static_cast<uint16_t>(text[i + k]);
+      std::memcpy(bytes + 2 * i, units, sizeof(units));
+    } else {
+      for (size_t k = 0; k < kBlock; ++k) {
+        const auto u = static_cast<uint32_t>(text[i + k]);
+        bytes[2 * (i + k)] = static_cast<char>(u & 0xFF);
+        bytes[2 * (i + k) + 1] = static_cast<char>((u >> 8) & 0xFF);
+      }
     }
   }
   for (; i < text.size(); ++i) {
