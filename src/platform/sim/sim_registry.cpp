@@ -68,8 +68,8 @@ SimRegistry::Node::~Node() {
   }
 }
 
-SimRegistry::Node* SimRegistry::Node::Child(const std::wstring& childName) const {
-  const auto found = childByUpperName.find(std::wstring_view(childName));
+SimRegistry::Node* SimRegistry::Node::Child(std::wstring_view childName) const {
+  const auto found = childByUpperName.find(childName);
   return found == childByUpperName.end() ? nullptr : found->second;
 }
 
@@ -122,12 +122,24 @@ const SimRegistry::Node& SimRegistry::RootNode(RegRoot root) const {
 }
 
 std::vector<std::wstring> SimRegistry::Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const {
-  std::vector<std::wstring> parts = SplitRegistryPath(subKey);
+  const std::vector<std::wstring_view> views = ResolveViews(root, subKey, access);
+  return std::vector<std::wstring>(views.begin(), views.end());
+}
+
+std::vector<std::wstring_view> SimRegistry::ResolveViews(RegRoot root, std::wstring_view subKey,
+                                                         uint32_t access) const {
+  std::vector<std::wstring_view> parts;
+  for (size_t begin = 0; begin < subKey.size();) {
+    size_t end = subKey.find(L'\\', begin);
+    if (end == std::wstring_view::npos) end = subKey.size();
+    if (end > begin) parts.push_back(subKey.substr(begin, end - begin));
+    begin = end + 1;
+  }
   const bool wants64 = (access & kKeyWow64_64Key) != 0 && (access & kKeyWow64_32Key) == 0;
   const bool redirected = is64BitWindows && !wants64 && root == RegRoot::LocalMachine && !parts.empty() &&
                           EqualsNoCase(parts[0], L"SOFTWARE") &&
                           !(parts.size() > 1 && EqualsNoCase(parts[1], L"Wow6432Node"));
-  if (redirected) parts.insert(parts.begin() + 1, L"Wow6432Node");
+  if (redirected) parts.insert(parts.begin() + 1, std::wstring_view(L"Wow6432Node"));
   return parts;
 }
 
@@ -138,6 +150,15 @@ std::wstring SimRegistry::PhysicalPath(RegRoot root, const std::wstring& subKey,
 SimRegistry::Node* SimRegistry::Find(RegRoot root, const std::vector<std::wstring>& path) const {
   const Node* node = &RootNode(root);
   for (const auto& part : path) {
+    node = node->Child(part);
+    if (node == nullptr) return nullptr;
+  }
+  return const_cast<Node*>(node);
+}
+
+SimRegistry::Node* SimRegistry::Find(RegRoot root, const std::vector<std::wstring_view>& path) const {
+  const Node* node = &RootNode(root);
+  for (const std::wstring_view part : path) {
     node = node->Child(part);
     if (node == nullptr) return nullptr;
   }
@@ -174,13 +195,15 @@ SimRegistry::Node* SimRegistry::FindOpen(RegHandle key) {
 
 uint32_t SimRegistry::OpenKey(RegRoot root, const std::wstring& subKey, uint32_t access, RegHandle* key) {
   std::lock_guard lock(mutex_);
-  auto path = Resolve(root, subKey, access);
-  Node* node = Find(root, path);
+  // Looked up through views of the name: a key that is not there (the first
+  // look of many a check on a 64-bit machine) costs no copy of its parts.
+  const std::vector<std::wstring_view> parts = ResolveViews(root, subKey, access);
+  Node* node = Find(root, parts);
   if (node == nullptr) return kErrorFileNotFound;
   const bool writable = (access & kWriteRights) != 0;
   if (writable && node->readOnly) return kErrorAccessDenied;
   *key = nextHandle_++;
-  open_[*key] = OpenKeyState{root, std::move(path), writable, node, removals_};
+  open_[*key] = OpenKeyState{root, std::vector<std::wstring>(parts.begin(), parts.end()), writable, node, removals_};
   return kErrorSuccess;
 }
 

@@ -92,7 +92,7 @@ class SimRegistry final : public Registry {
     };
     std::unordered_map<std::wstring, Node*, NoCaseHash, NoCaseEqual> childByUpperName;
     std::unordered_map<std::wstring, size_t, NoCaseHash, NoCaseEqual> valueIndexByUpperName;
-    Node* Child(const std::wstring& childName) const;
+    Node* Child(std::wstring_view childName) const;
     void RemoveChild(const std::wstring& childName);
     Value* FindValue(const std::wstring& valueName);
   };
@@ -112,7 +112,10 @@ class SimRegistry final : public Registry {
   Node& RootNode(RegRoot root);
   const Node& RootNode(RegRoot root) const;
   std::vector<std::wstring> Resolve(RegRoot root, const std::wstring& subKey, uint32_t access) const;
+  // The same components as views of subKey (and of the redirection's name).
+  std::vector<std::wstring_view> ResolveViews(RegRoot root, std::wstring_view subKey, uint32_t access) const;
   Node* Find(RegRoot root, const std::vector<std::wstring>& path) const;
+  Node* Find(RegRoot root, const std::vector<std::wstring_view>& path) const;
   Node& Make(RegRoot root, const std::vector<std::wstring>& path);
   static Node& MakeChild(Node& parent, std::wstring_view name);  // the child, made when missing
   Node* FindOpen(RegHandle key);
