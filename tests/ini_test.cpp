@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,6 +208,28 @@ TEST(IniDocumentTest, KeyNumbersAreThoseOfKeysPrefixPercentDFormats) {
   EXPECT_EQ(doc.KeyNumbers(L"s", L"HW_ID_"), (std::vector<int>{2, 7, 2147483647}));
   EXPECT_EQ(doc.KeyNumbers(L"S", L"Version_"), (std::vector<int>{5}));
   EXPECT_TRUE(doc.KeyNumbers(L"U", L"HW_ID_").empty());
+}
+
+// A driver's three lists are numbered by one reading of its keys: the numbers
+// of the prefixes together are those of each prefix on its own, joined, in a
+// short section and in a long one.
+TEST(IniDocumentTest, KeyNumbersOfManyPrefixesAreThoseOfEachJoined) {
+  std::wstring keys = L"hw_id_7=a\nHW_ID_2=\nHW_ID_02=x\nVersion_2=x\nversion_9=x\nDate_3=x\nDATE_7=x\n"
+                      L"Date_2147483648=x\nHW_ID_=x\nVersion_1x=x\nDate_11=x\n";
+  std::wstring longKeys = keys;
+  for (int k = 0; k < 40; ++k) longKeys += L"Other" + std::to_wstring(k) + L"=x\n";
+  const IniDocument doc = IniDocument::Parse(L"[Short]\n" + keys + L"[Long]\n" + longKeys);
+  const std::wstring_view prefixes[] = {L"HW_ID_", L"Version_", L"Date_"};
+  for (const wchar_t* section : {L"Short", L"Long", L"Missing"}) {
+    std::vector<int> joined;
+    for (const std::wstring_view prefix : prefixes) {
+      for (const int k : doc.KeyNumbers(section, prefix)) joined.push_back(k);
+    }
+    std::sort(joined.begin(), joined.end());
+    joined.erase(std::unique(joined.begin(), joined.end()), joined.end());
+    EXPECT_EQ(doc.SectionNamed(section).KeyNumbers(prefixes), joined) << section;
+  }
+  EXPECT_EQ(doc.SectionNamed(L"Short").KeyNumbers(prefixes), (std::vector<int>{2, 3, 7, 9, 11}));
 }
 
 // Everything the document tells, compared between two parses.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "catalog/value_rule.h"
@@ -61,8 +61,8 @@ class SectionReader {
     std::copy(number.begin(), number.end(), name + prefix.size());
     return UpperView(std::wstring_view(name, prefix.size() + number.size()));
   }
-  std::vector<int> KeyNumbers(std::wstring_view prefix) const {
-    return found_ ? found_->KeyNumbers(prefix) : std::vector<int>();
+  std::vector<int> KeyNumbers(std::span<const std::wstring_view> prefixes) const {
+    return found_ ? found_->KeyNumbers(prefixes) : std::vector<int>();
   }
 
  private:
@@ -82,15 +82,10 @@ class SectionReader {
 // and has no version, so one of them gives the item the same presence, the
 // same need and the same verification as the whole run; reading them all would
 // let one catalog number (HW_ID_Quantity=2147483647) exhaust the memory.
-std::vector<int> EntryNumbers(const SectionReader& s, int quantity, std::initializer_list<const wchar_t*> prefixes) {
-  std::vector<int> present;
-  for (const wchar_t* prefix : prefixes) {
-    for (int k : s.KeyNumbers(prefix)) {
-      if (k <= quantity) present.push_back(k);
-    }
-  }
-  std::sort(present.begin(), present.end());
-  present.erase(std::unique(present.begin(), present.end()), present.end());
+std::vector<int> EntryNumbers(const SectionReader& s, int quantity, std::span<const std::wstring_view> prefixes) {
+  // Ascending and without repeats already: the numbers of every prefix at once.
+  std::vector<int> present = s.KeyNumbers(prefixes);
+  present.erase(std::upper_bound(present.begin(), present.end(), quantity), present.end());
   std::vector<int> numbers;
   int64_t next = 1;  // the first number not yet covered
   for (int k : present) {
@@ -140,7 +135,8 @@ int CheckRuleOf(std::wstring_view upperRule, bool isDriver) {
 // number of entries read (see EntryNumbers).
 void ReadHardwareIds(const SectionReader& s, CItem& item) {
   CHW_ID* tail = nullptr;
-  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_"});
+  const std::wstring_view prefixes[] = {L"HW_ID_"sv};
+  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, prefixes);
   for (int k : numbers) {
     tail = AppendToChain(item.m_pHWIDList, tail, std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_"sv, k)));
   }
@@ -156,7 +152,8 @@ void ReadDriverKeys(const SectionReader& s, CItem& item) {
   CVersion* versionTail = nullptr;
   CDate* dateTail = nullptr;
   // The three lists keep the same length, entry k of each belonging together.
-  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, {L"HW_ID_", L"Version_", L"Date_"});
+  const std::wstring_view prefixes[] = {L"HW_ID_"sv, L"Version_"sv, L"Date_"sv};
+  const auto numbers = EntryNumbers(s, item.m_nHWIDQuantity, prefixes);
   for (int k : numbers) {
     hwidTail = AppendToChain(item.m_pHWIDList, hwidTail,
                              std::make_unique<CHW_ID>(k, s.IndexedUpper(L"HW_ID_"sv, k)));

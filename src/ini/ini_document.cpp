@@ -426,10 +426,12 @@ const IniDocument::Entry* IniDocument::FindEntry(const Char* all, size_t section
 
 template <typename Char>
 std::vector<int> IniDocument::KeyNumbers(const Char* all, std::span<const Entry> entries,
-                                         std::wstring_view prefix) const {
+                                         std::span<const std::wstring_view> prefixes) const {
   std::vector<int> numbers;
   for (const Entry& entry : entries) {
-    if (const auto n = NumberAfter(all + entry.name.offset, entry.name.length, prefix)) numbers.push_back(*n);
+    for (const std::wstring_view prefix : prefixes) {
+      if (const auto n = NumberAfter(all + entry.name.offset, entry.name.length, prefix)) numbers.push_back(*n);
+    }
   }
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -524,8 +526,12 @@ std::vector<int> IniDocument::KeyNumbers(std::wstring_view section, std::wstring
 }
 
 std::vector<int> IniDocument::SectionRef::KeyNumbers(std::wstring_view prefix) const {
+  return KeyNumbers(std::span<const std::wstring_view>(&prefix, 1));
+}
+
+std::vector<int> IniDocument::SectionRef::KeyNumbers(std::span<const std::wstring_view> prefixes) const {
   if (index_ < 0) return {};
-  return document_->WithText([&](const auto* all) { return document_->KeyNumbers(all, Entries(), prefix); });
+  return document_->WithText([&](const auto* all) { return document_->KeyNumbers(all, Entries(), prefixes); });
 }
 
 namespace {

@@ -52,6 +52,9 @@ class IniDocument {
     bool FindInto(std::wstring_view key, std::wstring& value) const;
     // As KeyNumbers(section, prefix) with the section this was found by.
     std::vector<int> KeyNumbers(std::wstring_view prefix) const;
+    // The numbers of all the prefixes together, ascending, without repeats:
+    // the section's keys read once, not once per prefix.
+    std::vector<int> KeyNumbers(std::span<const std::wstring_view> prefixes) const;
 
    private:
     friend class IniDocument;
@@ -153,7 +156,8 @@ class IniDocument {
   const Entry* FindEntry(const Char* all, size_t section, std::span<const Entry> entries,
                          std::wstring_view name) const;
   template <typename Char>
-  std::vector<int> KeyNumbers(const Char* all, std::span<const Entry> entries, std::wstring_view prefix) const;
+  std::vector<int> KeyNumbers(const Char* all, std::span<const Entry> entries,
+                              std::span<const std::wstring_view> prefixes) const;
 
   int width_ = 1;             // the units in use: 1 narrow_, 2 middle_, 4 wide_
   std::string narrow_;        // every character below U+0100, one byte each
