@@ -84,20 +84,19 @@ void TimedLineBytes(std::wstring_view text, std::wstring_view ending, std::strin
 // gets a string of its own.
 class LineBuffer {
  public:
-  LineBuffer() : buffer_(inUse_ ? own_ : shared_) { taken_ = !inUse_; inUse_ = true; }
+  LineBuffer() : taken_(!inUse_) { inUse_ = true; }
   ~LineBuffer() {
     if (taken_) inUse_ = false;
   }
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
-  std::string& Bytes() { return buffer_; }
+  std::string& Bytes() { return taken_ ? shared_ : own_; }
 
  private:
   static thread_local std::string shared_;
   static thread_local bool inUse_;
+  const bool taken_;  // the thread's buffer is this line's
   std::string own_;
-  std::string& buffer_;
-  bool taken_ = false;
 };
 
 thread_local std::string LineBuffer::shared_;
