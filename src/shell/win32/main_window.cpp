@@ -42,6 +42,7 @@ void OnInitDialog(HWND window, MainWindowRun& run) {
     ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(run.icon));
   }
   run.face.Attach(window, run.state);
+  if (run.beforePipeline) run.beforePipeline();
   RunInitialisationPipeline(run.state, run.arguments);
 }
 
