@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_wmi.h"
 #include "session/display_variant.h"
 #include "session/main_window_state.h"
 #include "shell/win32/main_window.h"
@@ -147,7 +148,13 @@ bool CQuorvelApp::InitInstance() {
     BackgroundConstruction construction(state);
     MainWindowRun run{state, face, view, ProcessArguments(),
                       ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false,
-                      [&construction] { construction.Finish(); }};
+                      [&construction] {
+                        // What is left of the wait for the driver tool
+                        // loads WMI's locator, which the machine gate's
+                        // first question would otherwise wait for.
+                        LoadWmiLocatorLibrary();
+                        construction.Finish();
+                      }};
     RunMainWindow(instance_, run);
     construction.Finish();  // the window could not be made: the construction still ends first
     // A splash still up (the window ended early) goes with the window.
