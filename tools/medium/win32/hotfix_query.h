@@ -1,7 +1,6 @@
-// Whether a Windows update is installed, asked two ways: WMI's
-// Win32_QuickFixEngineering (what "wmic qfe" lists), then the registry places
-// where updates record themselves (for updates WMI does not list on some
-// versions of Windows).
+// Whether a Windows update is installed, asked two ways: the registry places
+// where updates record themselves, then WMI's Win32_QuickFixEngineering (what
+// "wmic qfe" lists), which knows some the registry places miss.
 #pragma once
 
 #include <cstdint>

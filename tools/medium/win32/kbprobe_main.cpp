@@ -28,12 +28,14 @@ int RunProbe() {
     log.Text(L"Exit code 0 (not installed): an update that cannot be named is never reported as installed");
     return kNotInstalled;
   }
-  HotfixFinding finding;
+  // The registry answers in a moment; WMI costs its libraries and its
+  // service's time, and is asked only for an update the registry does not
+  // show (it lists some the registry places miss).
+  HotfixFinding finding = FindHotfixInRegistry(request.number);
   std::wstring wmiError;
-  if (!FindHotfixThroughWmi(request.number, &finding, &wmiError)) {
-    log.Text(L"WMI could not be asked, the registry still is: " + wmiError);
+  if (!finding.found && !FindHotfixThroughWmi(request.number, &finding, &wmiError)) {
+    log.Text(L"WMI could not be asked: " + wmiError);
   }
-  if (!finding.found) finding = FindHotfixInRegistry(request.number);
   if (finding.found) {
     log.Text(FormatW(L"KB%u is installed (%ls); exit code 1", request.number, finding.where.c_str()));
     return kInstalled;
