@@ -41,11 +41,7 @@ void OnInitDialog(HWND window, MainWindowRun& run) {
     ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(run.icon));
     ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(run.icon));
   }
-  // The dialog is still hidden here (it is shown once this message returns),
-  // so nothing draws from the state while the construction may still write
-  // it; the pipeline reads what the construction wrote only after the wait.
   run.face.Attach(window, run.state);
-  if (run.beforePipeline) run.beforePipeline();
   RunInitialisationPipeline(run.state, run.arguments);
 }
 

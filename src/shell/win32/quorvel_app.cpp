@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_wmi.h"
 #include "session/display_variant.h"
 #include "session/main_window_state.h"
 #include "shell/win32/main_window.h"
@@ -73,39 +72,6 @@ DWORD WINAPI PleaseWaitThreadProc(void* argument) {
   return 0;
 }
 
-// The window's construction runs the medium's driver tool twice and waits
-// for it each time: a few hundred milliseconds in which the window thread
-// makes the dialog and its controls. Nothing of that is logged or touches
-// what the construction writes, and the pipeline's first step waits for the
-// construction to end, so the log and the window are as if one came after
-// the other. Without a thread the construction runs in line.
-class BackgroundConstruction {
- public:
-  explicit BackgroundConstruction(MainWindowState& state) : state_(state) {
-    thread_ = ::CreateThread(nullptr, 0, Run, &state_, 0, nullptr);
-    if (thread_ == nullptr) ConstructMainWindow(state_);
-  }
-  ~BackgroundConstruction() { Finish(); }
-  BackgroundConstruction(const BackgroundConstruction&) = delete;
-  BackgroundConstruction& operator=(const BackgroundConstruction&) = delete;
-
-  void Finish() {
-    if (thread_ == nullptr) return;
-    ::WaitForSingleObject(thread_, INFINITE);
-    ::CloseHandle(thread_);
-    thread_ = nullptr;
-  }
-
- private:
-  static DWORD WINAPI Run(void* argument) {
-    ConstructMainWindow(*static_cast<MainWindowState*>(argument));
-    return 0;
-  }
-
-  MainWindowState& state_;
-  HANDLE thread_ = nullptr;
-};
-
 std::vector<std::wstring> ProcessArguments() {
   int count = 0;
   LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -145,18 +111,10 @@ bool CQuorvelApp::InitInstance() {
 
   {
     MainWindowState state(variant);
-    BackgroundConstruction construction(state);
+    ConstructMainWindow(state);
     MainWindowRun run{state, face, view, ProcessArguments(),
-                      ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false,
-                      [&construction] {
-                        // What is left of the wait for the driver tool
-                        // loads WMI's locator, which the machine gate's
-                        // first question would otherwise wait for.
-                        LoadWmiLocatorLibrary();
-                        construction.Finish();
-                      }};
+                      ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false};
     RunMainWindow(instance_, run);
-    construction.Finish();  // the window could not be made: the construction still ends first
     // A splash still up (the window ended early) goes with the window.
     CloseSplashWindow();
     EndOfRun(state);
