@@ -23,4 +23,16 @@ bool Files::AppendMarked(const std::wstring& path, std::string_view mark, std::s
   return Append(path, marked);
 }
 
+bool Files::BytesToAppend(std::string_view head, std::string_view mark, std::string_view bytes, Unmarked unmarked,
+                          std::string& scratch, std::string_view& out) {
+  if (!head.empty() && head != mark && unmarked == Unmarked::kRefuse) return false;
+  out = bytes;
+  if (head.empty()) {
+    scratch.reserve(mark.size() + bytes.size());
+    scratch.assign(mark).append(bytes);
+    out = scratch;
+  }
+  return true;
+}
+
 }  // namespace quorvel

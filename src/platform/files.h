@@ -67,6 +67,13 @@ class Files {
   // every log line pays it.
   virtual bool AppendMarked(const std::wstring& path, std::string_view mark, std::string_view bytes,
                             Unmarked unmarked);
+
+ protected:
+  // For an override of AppendMarked that has read the file's head: false when
+  // the file begins with other bytes and unmarked refuses it; else out is what
+  // to append (bytes, behind mark when the file is empty; scratch then holds it).
+  static bool BytesToAppend(std::string_view head, std::string_view mark, std::string_view bytes, Unmarked unmarked,
+                            std::string& scratch, std::string_view& out);
 };
 
 }  // namespace quorvel

@@ -461,16 +461,11 @@ bool SimFileSystem::AppendMarked(const std::wstring& path, std::string_view mark
     return Files::AppendMarked(path, mark, bytes, unmarked);
   }
   head.resize(static_cast<size_t>(got));
-  if (!head.empty() && head != mark && unmarked == Unmarked::kRefuse) {
+  std::string marked;
+  std::string_view out;
+  if (!BytesToAppend(head, mark, bytes, unmarked, marked, out)) {
     ::close(fd);
     return false;
-  }
-  std::string marked;
-  std::string_view out = bytes;
-  if (head.empty()) {
-    marked.reserve(mark.size() + bytes.size());
-    marked.append(mark).append(bytes);
-    out = marked;
   }
   bool written = ::lseek(fd, 0, SEEK_END) >= 0;
   if (written && recording_.load(std::memory_order_relaxed)) {

@@ -38,6 +38,23 @@ UniqueHandle OpenExisting(const std::wstring& path, DWORD access) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// Writes bytes with one WriteFile: a disk file takes them all or fails; a
+// count that one call cannot carry, or a short write, fails with an error.
+bool WriteWhole(HANDLE file, std::string_view bytes) {
+  if (bytes.size() > std::numeric_limits<DWORD>::max()) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const DWORD size = static_cast<DWORD>(bytes.size());
+  DWORD written = 0;
+  if (!::WriteFile(file, bytes.data(), size, &written, nullptr)) return false;
+  if (written != size) {
+    ::SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  return true;
+}
+
 // Reads from the current position until maxBytes are read or the file ends.
 // A disk file gives everything in one ReadFile; the loop only matters for a
 // request beyond what one call may carry.
@@ -149,19 +166,7 @@ bool Win32Files::CreateEmpty(const std::wstring& path) {
 bool Win32Files::Append(const std::wstring& path, std::string_view bytes) {
   const UniqueHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, kShareReadWrite, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
-  if (bytes.size() > std::numeric_limits<DWORD>::max()) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  const DWORD size = static_cast<DWORD>(bytes.size());
-  DWORD written = 0;
-  if (!::WriteFile(file.Get(), bytes.data(), size, &written, nullptr)) return false;
-  if (written != size) {
-    ::SetLastError(ERROR_WRITE_FAULT);
-    return false;
-  }
-  return true;
+  return file.Valid() && WriteWhole(file.Get(), bytes);
 }
 
 bool Win32Files::ReadHead(const std::wstring& path, size_t maxBytes, std::string& out) {
@@ -180,28 +185,12 @@ bool Win32Files::AppendMarked(const std::wstring& path, std::string_view mark, s
   if (!file.Valid()) return Files::AppendMarked(path, mark, bytes, unmarked);
   std::string head;
   if (!ReadUpTo(file.Get(), mark.size(), head)) return Files::AppendMarked(path, mark, bytes, unmarked);
-  if (!head.empty() && head != mark && unmarked == Unmarked::kRefuse) return false;
   std::string marked;
-  std::string_view out = bytes;
-  if (head.empty()) {
-    marked.reserve(mark.size() + bytes.size());
-    marked.append(mark).append(bytes);
-    out = marked;
-  }
-  if (out.size() > std::numeric_limits<DWORD>::max()) {
-    ::SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
+  std::string_view out;
+  if (!BytesToAppend(head, mark, bytes, unmarked, marked, out)) return false;
   // Without the right to write data, only to append it, every write goes to
   // the end of the file, also when another program has appended meanwhile.
-  const DWORD size = static_cast<DWORD>(out.size());
-  DWORD written = 0;
-  if (!::WriteFile(file.Get(), out.data(), size, &written, nullptr)) return false;
-  if (written != size) {
-    ::SetLastError(ERROR_WRITE_FAULT);
-    return false;
-  }
-  return true;
+  return WriteWhole(file.Get(), out);
 }
 
 bool Win32Files::ReadAll(const std::wstring& path, std::string& out) {
