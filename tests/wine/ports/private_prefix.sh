@@ -12,5 +12,5 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-cp -a "$source_prefix" "$work/prefix"
+"$root/scripts/copy-wine-prefix.sh" "$source_prefix" "$work/prefix"
 run() { "$root/scripts/wine-run.sh" "$@" </dev/null; }

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 source_prefix=${QUORVEL_WINEPREFIX:-${WINEPREFIX:-$root/build/wine-prefix}}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -a "$source_prefix" "$work/prefix"
+"$root/scripts/copy-wine-prefix.sh" "$source_prefix" "$work/prefix"
 export QUORVEL_WINEPREFIX="$work/prefix" WINEPREFIX="$work/prefix" QUORVEL_REQUIRE_DISPLAY=1
 # The server must end inside the display's lifetime, so xvfb-run runs it all.
 xvfb-run -a -s '-screen 0 1366x768x24' sh -c '
