@@ -85,33 +85,55 @@ bool ReportStartsOutcome(const ProcessOutcome& run, const std::wstring& starter,
 
 }  // namespace
 
-bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath) {
+struct NormalProcessRun::State {
+  std::wstring path;
+  std::wstring command;
+  PendingProcess process;
+};
+
+NormalProcessRun::NormalProcessRun() : state_(std::make_unique<State>()) {}
+NormalProcessRun::~NormalProcessRun() = default;
+
+bool StartNormalProcess(const wchar_t* commandText, const wchar_t* programPath, NormalProcessRun* run) {
   if (programPath == nullptr || commandText == nullptr) {
     DebugTrace(0, L"!lpctszExePath || !lpctszExeCmd", kNormalSource, true);
     return false;
   }
-  const std::wstring path(programPath);
-  const std::wstring command(commandText);
-  if (command.size() > kMaxNormalCommandChars) {
+  NormalProcessRun::State& state = *run->state_;
+  state.path = programPath;
+  state.command = commandText;
+  if (state.command.size() > kMaxNormalCommandChars) {
     DebugTrace(0,
-               FormatW(L"Command text of %d characters is longer than %d, not started: %ls", AsInt(command.size()),
-                       AsInt(kMaxNormalCommandChars), path.c_str()),
+               FormatW(L"Command text of %d characters is longer than %d, not started: %ls", AsInt(state.command.size()),
+                       AsInt(kMaxNormalCommandChars), state.path.c_str()),
                kNormalSource, true);
     return false;
   }
 
   ProcessStart start;
-  start.applicationName = path;
-  start.commandLine = command;  // the whole command line; the program's path is not put in front
+  start.applicationName = state.path;
+  start.commandLine = state.command;  // the whole command line; the program's path is not put in front
   start.creationFlags = kCreateNoWindow;
-  const ProcessOutcome run = StartAndWait(start, kNormalWaitMs);
-  if (!run.started) {
-    DebugTrace(run.startError, FormatW(L"(%ls%ls) CreateProcess failed!", path.c_str(), command.c_str()),
-               kNormalSource, false);
+  if (!state.process.Start(start)) {
+    DebugTrace(state.process.outcome().startError,
+               FormatW(L"(%ls%ls) CreateProcess failed!", state.path.c_str(), state.command.c_str()), kNormalSource,
+               false);
     return false;
   }
-  g_dwLastExitCode = run.exitCode;  // STILL_ACTIVE (259) after a time-out
-  return TraceNormalOutcome(run, path, command);
+  return true;
+}
+
+bool FinishNormalProcess(NormalProcessRun& run) {
+  NormalProcessRun::State& state = *run.state_;
+  if (!state.process.IsRunning()) return false;
+  const ProcessOutcome& outcome = state.process.Wait(kNormalWaitMs);
+  g_dwLastExitCode = outcome.exitCode;  // STILL_ACTIVE (259) after a time-out
+  return TraceNormalOutcome(outcome, state.path, state.command);
+}
+
+bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath) {
+  NormalProcessRun run;
+  return StartNormalProcess(commandText, programPath, &run) && FinishNormalProcess(run);
 }
 
 std::wstring StartsCommandLine(const std::wstring& root, const std::wstring& programPath,

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quorvel {
@@ -16,6 +17,27 @@ extern uint32_t g_dwLastExitCode;
 // 259 characters: a longer one is refused, not cut, and nothing is started.
 // Null pointers are missing arguments.
 bool CreateNormalProcess(const wchar_t* commandText, const wchar_t* programPath);
+
+// CreateNormalProcess in two halves, for a caller with other work to do on
+// its own thread while the tool runs: StartNormalProcess is false when the
+// tool was refused or could not be started (traced as CreateNormalProcess
+// traces it); FinishNormalProcess then waits for it and answers what
+// CreateNormalProcess would have, with the same traces and exit code.
+class NormalProcessRun {
+ public:
+  NormalProcessRun();
+  ~NormalProcessRun();
+  NormalProcessRun(const NormalProcessRun&) = delete;
+  NormalProcessRun& operator=(const NormalProcessRun&) = delete;
+
+ private:
+  friend bool StartNormalProcess(const wchar_t*, const wchar_t*, NormalProcessRun*);
+  friend bool FinishNormalProcess(NormalProcessRun&);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+bool StartNormalProcess(const wchar_t* commandText, const wchar_t* programPath, NormalProcessRun* run);
+bool FinishNormalProcess(NormalProcessRun& run);
 // Runs an item's program through the medium's starter and shell, waiting
 // without limit; true when the starter ran to its end. The command line built
 // for the starter holds at most 1023 characters: a longer one is refused (and

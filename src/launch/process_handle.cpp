@@ -16,23 +16,35 @@ void OwnedProcess::Close() {
   open_ = false;
 }
 
-ProcessOutcome StartAndWait(const ProcessStart& start, uint32_t waitMs) {
+bool PendingProcess::Start(const ProcessStart& start) {
   const Platform& sys = Sys();
-  ProcessOutcome outcome;
-  const uint32_t before = sys.clock->TickCount();
-  OwnedProcess process;
-  if (!process.Start(start)) {
-    outcome.startError = sys.errors->LastError();
-    return outcome;
+  outcome_ = ProcessOutcome{};
+  before_ = sys.clock->TickCount();
+  if (!process_.Start(start)) {
+    outcome_.startError = sys.errors->LastError();
+    return false;
   }
-  outcome.started = true;
-  outcome.processId = process.ProcessId();
-  outcome.waitResult = sys.processes->Wait(process.Handle(), waitMs);
-  if (outcome.waitResult == kWaitFailed) outcome.waitError = sys.errors->LastError();
-  outcome.elapsedMs = sys.clock->TickCount() - before;
+  outcome_.started = true;
+  outcome_.processId = process_.ProcessId();
+  return true;
+}
+
+const ProcessOutcome& PendingProcess::Wait(uint32_t waitMs) {
+  if (!process_.IsOpen()) return outcome_;
+  const Platform& sys = Sys();
+  outcome_.waitResult = sys.processes->Wait(process_.Handle(), waitMs);
+  if (outcome_.waitResult == kWaitFailed) outcome_.waitError = sys.errors->LastError();
+  outcome_.elapsedMs = sys.clock->TickCount() - before_;
   uint32_t code = 0;
-  if (sys.processes->ExitCode(process.Handle(), &code)) outcome.exitCode = code;
-  return outcome;
+  if (sys.processes->ExitCode(process_.Handle(), &code)) outcome_.exitCode = code;
+  process_.Close();
+  return outcome_;
+}
+
+ProcessOutcome StartAndWait(const ProcessStart& start, uint32_t waitMs) {
+  PendingProcess process;
+  if (!process.Start(start)) return process.outcome();
+  return process.Wait(waitMs);
 }
 
 }  // namespace quorvel

@@ -43,6 +43,23 @@ struct ProcessOutcome {
   uint32_t exitCode = 0;
 };
 
+// StartAndWait in two halves, for a caller with other work to do while the
+// program runs: Start, then Wait once (elapsedMs counts from before the start).
+class PendingProcess {
+ public:
+  // False when the program could not be started (outcome().startError says why).
+  bool Start(const ProcessStart& start);
+  bool IsRunning() const { return process_.IsOpen(); }
+  // Waits at most waitMs, reads the exit code and closes the handle.
+  const ProcessOutcome& Wait(uint32_t waitMs);
+  const ProcessOutcome& outcome() const { return outcome_; }
+
+ private:
+  OwnedProcess process_;
+  ProcessOutcome outcome_;
+  uint32_t before_ = 0;
+};
+
 // Starts the program, waits at most waitMs (kInfinite: no limit), reads its
 // exit code and closes its handle. A program that outlives the wait is left running.
 ProcessOutcome StartAndWait(const ProcessStart& start, uint32_t waitMs);

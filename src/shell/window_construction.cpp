@@ -8,49 +8,91 @@
 #include "text/wide_text.h"
 
 namespace quorvel {
-namespace {
 
 // The medium's driver tool refreshes what the system knows about the devices;
 // the device table is read only after both of its runs went through.
-void RefreshDevicesWithTool(const std::wstring& className, const std::wstring& driveAndFolder) {
-  const std::wstring tool = driveAndFolder + L"I386\\MvInsDrv.exe";
-  if (!QueryFileExistence(tool)) {
-    LogEvent(className, FormatW(L"[%ls] %ls not exist!", className.c_str(), tool.c_str()));
-    return;
-  }
-  for (const wchar_t* run : {L"delete", L"create"}) {
-    const std::wstring command = std::wstring(L" /") + run;
-    if (!CreateNormalProcess(command.c_str(), tool.c_str())) {
-      DebugTrace(0, tool, L"[" + className + L"] CreateNormalProcess failed!", true);
-      LogLine(FormatW(L"[%ls] CreateNormalProcess (MvInsDrv - %ls) failed!", className.c_str(), run));
-      return;
-    }
-  }
-  BuildDeviceTable();
+struct MainWindowConstruction::Run {
+  std::wstring className;
+  std::wstring tool;          // empty: the tool is not run
+  NormalProcessRun deleteRun;
+  bool deleteStarted = false;
+};
+
+namespace {
+
+void LogToolFailure(const std::wstring& className, const std::wstring& tool, const wchar_t* verb) {
+  DebugTrace(0, tool, L"[" + className + L"] CreateNormalProcess failed!", true);
+  LogLine(FormatW(L"[%ls] CreateNormalProcess (MvInsDrv - %ls) failed!", className.c_str(), verb));
 }
 
 }  // namespace
 
-void ConstructMainWindow(MainWindowState& window) {
-  const std::wstring className = window.variant->className;
-  window.m_sStartBanner = StartLog(className);
+MainWindowConstruction::MainWindowConstruction(MainWindowState& window)
+    : window_(window), run_(std::make_unique<Run>()) {}
+MainWindowConstruction::~MainWindowConstruction() = default;
+
+void MainWindowConstruction::Begin() {
+  Run& run = *run_;
+  run.className = window_.variant->className;
+  const std::wstring& className = run.className;
+  window_.m_sStartBanner = StartLog(className);
 
   const auto folder = ProgramDriveAndFolder();
   if (!folder) {
     DebugTrace(0, L"GetModuleFileName failed", className, false);
     LogLine(L"[" + className + L"] GetModuleFileName failed!");
-  } else {
-    const std::wstring& driveAndFolder = *folder;
+    return;
+  }
+  const std::wstring& driveAndFolder = *folder;
+  const std::wstring marker = driveAndFolder + L"Lib\\IgnoreOS.ini";
+  if (QueryFileExistence(marker)) {
+    g_bIgnoreOSChecking = true;
+    LogEvent(className, FormatW(L"[%ls] %ls exist! Set g_bIgnoreOSChecking true!", className.c_str(), marker.c_str()));
+  }
+  const std::wstring tool = driveAndFolder + L"I386\\MvInsDrv.exe";
+  if (!QueryFileExistence(tool)) {
+    LogEvent(className, FormatW(L"[%ls] %ls not exist!", className.c_str(), tool.c_str()));
+    return;
+  }
+  run.tool = tool;
+  run.deleteStarted = StartNormalProcess(L" /delete", tool.c_str(), &run.deleteRun);
+  // A run that could not start is on record at once, where the whole
+  // construction would have put it.
+  if (!run.deleteStarted) {
+    LogToolFailure(className, tool, L"delete");
+    run.tool.clear();
+  }
+}
 
-    const std::wstring marker = driveAndFolder + L"Lib\\IgnoreOS.ini";
-    if (QueryFileExistence(marker)) {
-      g_bIgnoreOSChecking = true;
-      LogEvent(className, FormatW(L"[%ls] %ls exist! Set g_bIgnoreOSChecking true!", className.c_str(), marker.c_str()));
+void MainWindowConstruction::Finish(const std::function<void()>& whileToolRuns) {
+  if (finished_) return;
+  finished_ = true;
+  Run& run = *run_;
+  if (!run.tool.empty()) {
+    if (!FinishNormalProcess(run.deleteRun)) {
+      LogToolFailure(run.className, run.tool, L"delete");
+    } else {
+      NormalProcessRun createRun;
+      bool created = StartNormalProcess(L" /create", run.tool.c_str(), &createRun);
+      if (created) {
+        if (whileToolRuns) whileToolRuns();
+        created = FinishNormalProcess(createRun);
+      }
+      if (created) {
+        BuildDeviceTable();
+      } else {
+        LogToolFailure(run.className, run.tool, L"create");
+      }
     }
-    RefreshDevicesWithTool(className, driveAndFolder);
   }
   // The window is shown whatever happened above.
-  window.m_bFirstErase = true;
+  window_.m_bFirstErase = true;
+}
+
+void ConstructMainWindow(MainWindowState& window) {
+  MainWindowConstruction construction(window);
+  construction.Begin();
+  construction.Finish();
 }
 
 }  // namespace quorvel

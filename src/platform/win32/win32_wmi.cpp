@@ -5,6 +5,8 @@
 #include <oleauto.h>
 #include <wbemcli.h>
 
+#include <string>
+
 namespace quorvel::win32 {
 namespace {
 
@@ -86,6 +88,30 @@ void QueryProduct(BaseBoardQuery& query) {
 }
 
 }  // namespace
+
+void LoadWmiLocatorLibrary() {
+  wchar_t classId[64] = {};
+  if (::StringFromGUID2(CLSID_WbemLocator, classId, 64) == 0) return;
+  const std::wstring keyPath = std::wstring(L"CLSID\\") + classId + L"\\InprocServer32";
+  HKEY key = nullptr;
+  if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
+  wchar_t stored[MAX_PATH + 1] = {};
+  DWORD bytes = MAX_PATH * sizeof(wchar_t);
+  DWORD type = 0;
+  const LSTATUS read = ::RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(stored), &bytes);
+  ::RegCloseKey(key);
+  if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return;
+  // The buffer holds one character more than was read: the text always ends.
+  const wchar_t* library = stored;
+  wchar_t expanded[MAX_PATH] = {};
+  if (type == REG_EXPAND_SZ) {
+    const DWORD length = ::ExpandEnvironmentStringsW(stored, expanded, MAX_PATH);
+    if (length == 0 || length > MAX_PATH) return;
+    library = expanded;
+  }
+  // Never freed: COM takes its own reference when it loads the library.
+  ::LoadLibraryExW(library, nullptr, 0);
+}
 
 BaseBoardQuery Win32Wmi::QueryBaseBoardProduct() {
   BaseBoardQuery query;

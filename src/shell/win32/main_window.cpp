@@ -42,6 +42,9 @@ void OnInitDialog(HWND window, MainWindowRun& run) {
     ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(run.icon));
   }
   run.face.Attach(window, run.state);
+  // The dialog is still hidden here (it is shown once this message returns):
+  // nothing it draws needs what the construction's end still writes.
+  if (run.beforePipeline) run.beforePipeline();
   RunInitialisationPipeline(run.state, run.arguments);
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct MainWindowRun {
   std::vector<std::wstring> arguments;  // the process's, its own path first
   HICON icon = nullptr;
   bool cancelled = false;               // Escape or the system's close command
+  // Called once the window's controls are made, before the pipeline's first
+  // step: waits for whatever of the start-up ran meanwhile.
+  std::function<void()> beforePipeline;
 };
 
 // Creates the window (its initialisation runs the start-up pipeline), runs it

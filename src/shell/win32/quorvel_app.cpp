@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_wmi.h"
 #include "session/display_variant.h"
 #include "session/main_window_state.h"
 #include "shell/win32/main_window.h"
@@ -111,10 +112,22 @@ bool CQuorvelApp::InitInstance() {
 
   {
     MainWindowState state(variant);
-    ConstructMainWindow(state);
+    // The driver tool's first run goes on while the window and its controls
+    // are made; the pipeline's first step waits for the construction's end.
+    // All of it on this thread: under Wine with qemu a program started while
+    // another thread of the process is busy can hang before it runs.
+    MainWindowConstruction construction(state);
+    construction.Begin();
     MainWindowRun run{state, face, view, ProcessArguments(),
-                      ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false};
+                      ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false,
+                      [&construction] {
+                        // While the tool's second run goes on, WMI's locator
+                        // library, which the machine gate's first question
+                        // would otherwise wait for.
+                        construction.Finish(LoadWmiLocatorLibrary);
+                      }};
     RunMainWindow(instance_, run);
+    construction.Finish();  // the window could not be made: the construction still ends
     // A splash still up (the window ended early) goes with the window.
     CloseSplashWindow();
     EndOfRun(state);
