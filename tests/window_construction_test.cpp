@@ -85,5 +85,43 @@ TEST_F(WindowConstructionTest, CreateRunThatOutlivesTheLimitLeavesNoDeviceTable)
   EXPECT_TRUE(g_DeviceTable.empty());
 }
 
+TEST_F(WindowConstructionTest, InTwoHalvesTheFirstRunStartsInTheFirstAndTheRestWaitsForTheSecond) {
+  WriteFile(kTool, "MZ");
+  MainWindowConstruction construction(window_);
+  construction.Begin();
+  EXPECT_EQ(ToolCommands(), (std::vector<std::wstring>{L" /delete"}));
+  EXPECT_TRUE(g_DeviceTable.empty());
+  EXPECT_FALSE(window_.m_bFirstErase);
+  const std::string logAfterBegin = MainLog();
+
+  bool calledDuringCreate = false;
+  construction.Finish([&] {
+    calledDuringCreate = ToolCommands() == std::vector<std::wstring>{L" /delete", L" /create"} && g_DeviceTable.empty();
+  });
+  EXPECT_TRUE(calledDuringCreate);
+  ASSERT_EQ(g_DeviceTable.size(), 1u);
+  EXPECT_TRUE(window_.m_bFirstErase);
+  EXPECT_EQ(MainLog(), logAfterBegin);  // both runs went through: nothing more to say
+
+  construction.Finish([] { ADD_FAILURE() << "a second Finish does nothing"; });
+  EXPECT_EQ(ToolCommands().size(), 2u);
+}
+
+TEST_F(WindowConstructionTest, InTwoHalvesAFirstRunThatCannotStartIsLoggedAtOnceAndNothingWaits) {
+  WriteFile(kTool, "MZ");
+  sim::SimProgram broken;
+  broken.startError = 193;
+  machine_->processes.SetProgram(kTool, broken);
+  MainWindowConstruction construction(window_);
+  construction.Begin();
+  EXPECT_TRUE(LogHas(L"[CQuorvelDlg] CreateNormalProcess (MvInsDrv - delete) failed!"));
+  bool called = false;
+  construction.Finish([&] { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(LogHas(L"[CQuorvelDlg] CreateNormalProcess (MvInsDrv - create) failed!"));
+  EXPECT_TRUE(g_DeviceTable.empty());
+  EXPECT_TRUE(window_.m_bFirstErase);
+}
+
 }  // namespace
 }  // namespace quorvel
