@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "catalog/catalog_loader.h"
 #include "catalog/runtime_keys.h"
 #include "catalog/value_rule.h"
@@ -360,6 +362,55 @@ TEST_F(CatalogLoaderTest, ItemQuantityBoundsTheSectionsRead) {
     for (CItem* i = window_.m_items.Head(); i != nullptr; i = i->GetNext()) numbers.push_back(i->GetItemNo());
     EXPECT_EQ(numbers, c.numbers) << c.quantity;
   }
+}
+
+// The hotfix the start-up may check ahead must be the one the version check
+// asks first, for any model and language: where the catalog cannot settle it
+// without them, none.
+TEST_F(CatalogLoaderTest, FirstHotfixSurelyCheckedIsTheChainsFirstHotfixWhateverTheModelAndLanguage) {
+  const std::wstring driver = L"[Item_1]\r\nType=DRIVER\r\nTitle_ENG=Driver\r\n";
+  const std::wstring xpOnly = L"[Item_2]\r\nType=HOTFIX\r\nTitle_ENG=XP\r\nSystem_Type=32BIT\r\nVersion_Path=111\r\n";
+  const std::wstring plain = L"[Item_3]\r\nType=hotfix\r\nTitle_ENG=Any\r\nVersion_Path=222\r\n";
+  const std::wstring forModel = L"[Item_3]\r\nType=HOTFIX\r\nTitle_ENG=M\r\nModel=MODEL-A\r\nVersion_Path=333\r\n";
+  const std::wstring germanOnly = L"[Item_3]\r\nType=HOTFIX\r\nTitle_GER=Nur\r\nVersion_Path=444\r\n";
+  const std::wstring later = L"[Item_4]\r\nType=HOTFIX\r\nTitle_ENG=Later\r\nVersion_Path=555\r\n";
+  const struct {
+    const char* name;
+    const wchar_t* quantity;
+    std::wstring items;
+    bool is64BitOS;
+    std::optional<std::wstring> expected;
+  } cases[] = {
+      {"after a driver and a hotfix refused for the width", L"4", driver + xpOnly + plain + later, true, L"222"},
+      {"the first hotfix on a 32-bit machine", L"4", driver + xpOnly + plain + later, false, L"111"},
+      {"an earlier hotfix that names a model", L"4", driver + forModel + later, true, std::nullopt},
+      {"an earlier hotfix without an English title", L"4", driver + germanOnly + later, true, std::nullopt},
+      {"hotfixes beyond the item quantity", L"2", driver + plain + later, true, std::nullopt},
+      {"no hotfix", L"1", driver, true, std::nullopt},
+  };
+  const struct {
+    const wchar_t* model;
+    const wchar_t* language;
+  } machines[] = {{L"MODEL-A", L"0409"}, {L"MODEL-A", L"0407"}, {L"MODEL-B", L"0409"}};
+  for (const auto& c : cases) {
+    WriteUtf16File(L"D:\\Lib\\Omnirun.ini", L"[OS_Language_Tag]\r\n0409=ENG\r\n0407=GER\r\n[Items]\r\nItem_Quantity=" +
+                                                std::wstring(c.quantity) + L"\r\n" + c.items);
+    const auto surely = FirstHotfixSurelyChecked(L"D:\\Lib\\OMNIRUN.INI", c.is64BitOS);
+    EXPECT_EQ(surely, c.expected) << c.name;
+    if (!surely) continue;
+    for (const auto& m : machines) {
+      window_.m_items.Clear();
+      window_.m_bIs64BitOS = c.is64BitOS;
+      window_.m_strDMIModel = m.model;
+      window_.m_szUILanguageCode = m.language;
+      GetAllItem(window_);
+      const CItem* first = window_.m_items.Head();
+      while (first != nullptr && first->GetType() != kTypeHotfix) first = first->GetNext();
+      ASSERT_NE(first, nullptr) << c.name;
+      EXPECT_EQ(first->m_sVersionPath.str(), *surely) << c.name << " on " << ToUtf8(m.model);
+    }
+  }
+  EXPECT_EQ(FirstHotfixSurelyChecked(L"D:\\Lib\\MISSING.INI", true), std::nullopt);
 }
 
 TEST_F(CatalogLoaderTest, MissingCatalogGivesAnEmptyList) {

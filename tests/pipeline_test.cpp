@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "simulation/machine_profile.h"
+#include "probe/early_hotfix_check.h"
+#include "shell/early_checks.h"
 #include "shell/pipeline.h"
 #include "selection/list_population.h"
 #include "session/process_globals.h"
@@ -324,6 +326,54 @@ TEST_F(PipelineTest, RescanOffersADriverThatIsStillOlderOnTheMachine) {
   ASSERT_GE(window_.m_listctrl.RowCount(), 1);
   EXPECT_EQ(window_.m_listctrl.rows[0].cells[0].text, L"Chipset Driver");
   EXPECT_EQ(window_.m_listctrl.rows[0].cells[2].text, L"");
+}
+
+// The start-up may start the catalog's first hotfix check before the window
+// is made: the version step takes that run over, and the pipeline lets go of
+// one that nobody asked for, saying so.
+TEST_F(PipelineTest, HotfixCheckStartedAheadIsTheVersionStepsOwnAndNoneOutlivesThePipeline) {
+  WriteFile(L"D:\\I386\\Kbprobe.exe", "MZ");
+  WriteFile(L"D:\\MvLog.ini", "");  // traces on
+  const auto kbprobeRuns = [this] {
+    size_t n = 0;
+    for (const auto& run : machine_->processes.Runs()) n += run.program == L"D:\\I386\\Kbprobe.exe" ? 1 : 0;
+    return n;
+  };
+  const auto leftOverTraces = [this] {
+    size_t n = 0;
+    for (const auto& line : machine_->debug.Lines()) n += line.find(L"was not asked for") != std::wstring::npos;
+    return n;
+  };
+  {
+    std::string catalog = kCatalog;
+    catalog.replace(catalog.find("Item_Quantity=3"), 15, "Item_Quantity=4");
+    WriteFile(L"D:\\Lib\\Omnirun.ini",
+              catalog + "[Item_4]\r\nType=HOTFIX\r\nCatalog=Hotfix\r\nTitle_ENG=Update\r\nSystem_Type=64BIT\r\n"
+                        "Version_Path=2533623\r\n");
+    LoadProfile(kProfile);
+    ConstructMainWindow(window_);
+    StartFirstHotfixCheckEarly();
+    ASSERT_EQ(kbprobeRuns(), 1u);
+    RunInitialisationPipeline(window_, {L"D:\\Quorvel.exe"});
+    EXPECT_EQ(kbprobeRuns(), 1u);
+    const CItem* hotfix = window_.m_items.FindByNumber(4);
+    ASSERT_NE(hotfix, nullptr);
+    EXPECT_TRUE(hotfix->m_bIsIniNewer);  // not on the machine: the check said so
+    size_t answers = 0;
+    for (const auto& line : MainLogLines()) {
+      answers += line.find(L"[VerifyItemVersionStatusForOthers - Hotfix] WaitForSingleObject succeed") != std::wstring::npos;
+    }
+    EXPECT_EQ(answers, 1u);
+    EXPECT_EQ(leftOverTraces(), 0u);
+    EXPECT_EQ(machine_->processes.OpenHandles(), 0u);
+  }
+  // A check nobody asks for (the catalog has no such hotfix): let go, traced.
+  window_.m_items.Clear();
+  ASSERT_TRUE(StartHotfixCheckEarly(L"938596"));
+  RunInitialisationPipeline(window_, {L"D:\\Quorvel.exe"});
+  EXPECT_EQ(kbprobeRuns(), 3u);  // the one ahead, and the version step's own
+  EXPECT_EQ(leftOverTraces(), 1u);
+  EXPECT_EQ(machine_->processes.OpenHandles(), 0u);
 }
 
 TEST_F(PipelineTest, CommandLineWordsAreWholeOptionNamesInAnyCase) {

@@ -6,6 +6,7 @@
 
 #include "records/item.h"
 #include "log/log.h"
+#include "probe/early_hotfix_check.h"
 #include "probe/os_info.h"
 #include "probe/software_status.h"
 #include "session/display_variant.h"
@@ -384,6 +385,55 @@ INSTANTIATE_TEST_SUITE_P(
                    L"03/07 09:05:03\t[VerifyItemVersionStatusForOthers - Hotfix] (D:\\I386\\Kbprobe.exe /check "
                    L"938596) CreateProcess failed (ErrCode: 0x00000002)\r\n"}),
     CaseName());
+
+// A check the start-up began ahead: the version check takes it over when it
+// asks the same question, and starts its own for any other.
+TEST_F(SoftwareStatusTest, HotfixCheckStartedAheadIsTakenOverByTheSameQuestionOnly) {
+  item_.m_nType = kTypeHotfix;
+  machine_->processes.SetProgram(L"D:\\I386\\Kbprobe.exe", sim::SimProgram{1, 2000, 0, {}});
+  ASSERT_TRUE(StartHotfixCheckEarly(L"938596"));
+  EXPECT_FALSE(StartHotfixCheckEarly(L"2533623"));  // one at a time
+  ASSERT_EQ(machine_->processes.Runs().size(), 1u);
+
+  Verify(L"2533623", L"1");  // another question: a run of its own
+  EXPECT_EQ(machine_->processes.Runs().size(), 2u);
+  EXPECT_EQ(machine_->processes.Runs()[1].commandLine, L" /check 2533623");
+
+  Verify(L"938596", L"1");  // the question asked ahead: no new run
+  ASSERT_EQ(machine_->processes.Runs().size(), 2u);
+  EXPECT_TRUE(item_.m_bIsInstalledOnMachine);
+  EXPECT_FALSE(item_.m_bIsIniNewer);
+  EXPECT_EQ(machine_->processes.OpenHandles(), 0u);
+  const std::wstring log = MainLog();
+  // The run started ahead (the first process), its time counted from its
+  // start: the other run's 2000 ms passed meanwhile on the simulated clock.
+  EXPECT_NE(log.find(L"WaitForSingleObject succeed, PID: 0x00001000, it takes 4000 ms(D:\\I386\\Kbprobe.exe /check "
+                     L"938596), return: 0x00000001\r\n"),
+            std::wstring::npos)
+      << ToUtf8(log);
+
+  Verify(L"938596", L"1");  // taken over once: asked again, it runs again
+  EXPECT_EQ(machine_->processes.Runs().size(), 3u);
+  EXPECT_FALSE(DropEarlyHotfixCheck());
+}
+
+TEST_F(SoftwareStatusTest, HotfixCheckStartedAheadThatNobodyAsksForIsLetGo) {
+  // Nothing to start (the program is not on the medium): nothing kept, and
+  // the version check's own start reports why in its turn.
+  EXPECT_FALSE(StartHotfixCheckEarly(L"938596"));
+  EXPECT_FALSE(DropEarlyHotfixCheck());
+
+  machine_->processes.SetProgram(L"D:\\I386\\Kbprobe.exe", sim::SimProgram{0, 500, 0, {}});
+  ASSERT_TRUE(StartHotfixCheckEarly(L"938596"));
+  EXPECT_EQ(machine_->processes.OpenHandles(), 1u);
+  EXPECT_TRUE(DropEarlyHotfixCheck());
+  EXPECT_EQ(machine_->processes.OpenHandles(), 0u);
+  EXPECT_FALSE(DropEarlyHotfixCheck());
+
+  machine_->system.moduleFileName.clear();  // no folder to find the program in
+  EXPECT_FALSE(StartHotfixCheckEarly(L"938596"));
+  EXPECT_EQ(machine_->processes.Runs().size(), 1u);
+}
 
 TEST_F(SoftwareStatusTest, HotfixWithoutTheProgramsOwnPathIsNeeded) {
   item_.m_nType = kTypeHotfix;

@@ -320,4 +320,22 @@ void GetAllItem(MainWindowState& window) {
   }
 }
 
+std::optional<std::wstring> FirstHotfixSurelyChecked(const std::wstring& catalogPath, bool is64BitOS) {
+  const auto catalog = LoadIniFile(catalogPath);
+  const IniDocument* document = catalog.get();
+  if (document == nullptr) return std::nullopt;
+  const int quantity = ParseDecimalInt(ReadCatalogValue(document, L"Items", L"Item_Quantity"));
+  // The same walk and the same tests as GetAllItem's, as far as they can be
+  // made without the machine's model and the catalog's language tag.
+  for (int n : document->ItemSectionNumbers()) {
+    if (n > quantity) break;
+    const SectionReader s(document, L"Item_" + DecimalText(n));
+    if (ItemTypeFromWord(s.UpperView(L"Type"sv)) != kTypeHotfix) continue;
+    if (!SystemTypeAccepted(s.Text(L"System_Type"sv), is64BitOS)) continue;
+    if (!s.Upper(L"Model"sv).empty() || s.View(L"Title_Eng"sv).empty()) return std::nullopt;
+    return s.Text(L"Version_Path"sv);
+  }
+  return std::nullopt;
+}
+
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,15 @@ namespace quorvel {
 // Builds the item chain from the catalog file: one record per accepted Item_N
 // section, in catalog order. The chain must be empty when called.
 void GetAllItem(MainWindowState& window);
+
+// The update that the version check of GetAllItem's chain asks the medium's
+// hotfix check program about first, when the catalog already settles it on a
+// machine of this width: the Version_Path of the first hotfix item of the
+// walk that is accepted whatever the machine's model and language (it names
+// no model and has an English title), the hotfix items before it all refused
+// for the width. Nullopt when there is none, or an earlier hotfix item's fate
+// depends on the model or the language.
+std::optional<std::wstring> FirstHotfixSurelyChecked(const std::wstring& catalogPath, bool is64BitOS);
 
 // Type code of an upper-cased Type value.
 int ItemTypeFromWord(std::wstring_view upperWord);

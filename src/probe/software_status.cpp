@@ -2,6 +2,7 @@
 
 #include "session/message_box.h"
 
+#include <optional>
 #include <vector>
 
 #include "catalog/value_rule.h"
@@ -9,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "probe/early_hotfix_check.h"
 #include "probe/registry_key.h"
 #include "probe/version_compare.h"
 #include "probe/version_number_rule.h"
@@ -103,10 +105,10 @@ bool HotfixPresent(const StatusLog& log, const std::wstring& argument) {
     DebugTrace(0, L"GetModuleFileName failed", kHotfixSource, false);
     return false;
   }
-  ProcessStart start;
-  start.applicationName = *root + L"I386\\Kbprobe.exe";
-  start.commandLine = FormatW(L" /check %ls", argument.c_str());
-  const ProcessOutcome run = StartAndWait(start, kHotfixWaitMs);
+  const ProcessStart start = HotfixCheckStart(*root, argument);
+  // The start-up may have started this very question already.
+  std::optional<ProcessOutcome> early = TakeEarlyHotfixCheck(start, kHotfixWaitMs);
+  const ProcessOutcome run = early ? *early : StartAndWait(start, kHotfixWaitMs);
   if (!run.started) {
     const std::wstring text = FormatW(L"(%ls%ls) CreateProcess failed (ErrCode: 0x%08X)",
                                       start.applicationName.c_str(), start.commandLine.c_str(), run.startError);

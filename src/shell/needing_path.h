@@ -10,6 +10,9 @@ namespace quorvel {
 // unchanged when it has none).
 std::wstring MediaRootOf(const std::wstring& moduleFileName);
 
+// The catalog file of the medium at mediaRoot.
+std::wstring CatalogFilePathOf(const std::wstring& mediaRoot);
+
 // Media root, Windows and system folders, the catalog paths; makes the media
 // root the current folder.
 void GetAllNeedingPath(MainWindowState& window);

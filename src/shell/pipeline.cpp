@@ -12,6 +12,7 @@
 #include "probe/suitability.h"
 #include "selection/list_population.h"
 #include "session/interface_texts.h"
+#include "shell/early_checks.h"
 #include "shell/interface_look.h"
 #include "shell/needing_path.h"
 #include "text/wide_text.h"
@@ -143,6 +144,8 @@ bool RunInitialisationPipeline(MainWindowState& window, const std::vector<std::w
   StepDoneApart(L"[OnInitDialog] WhatCanShowOnListCtrl done!\r\n");
   ClosePleaseWait();
   StepDoneApart(L"[OnInitDialog] Close PleaseWait dialog done!\r\n");
+  // The version step has asked whatever was started ahead for it.
+  EndEarlyChecks();
   return served;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/win32/win32_wmi.h"
 #include "session/display_variant.h"
 #include "session/main_window_state.h"
+#include "shell/early_checks.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/main_window_face.h"
 #include "shell/win32/main_window_view.h"
@@ -112,12 +113,15 @@ bool CQuorvelApp::InitInstance() {
 
   {
     MainWindowState state(variant);
-    // The driver tool's first run goes on while the window and its controls
-    // are made; the pipeline's first step waits for the construction's end.
-    // All of it on this thread: under Wine with qemu a program started while
-    // another thread of the process is busy can hang before it runs.
+    // The driver tool's first run, and the check of the catalog's first
+    // hotfix, go on while the window and its controls are made; the
+    // pipeline's first step waits for the construction's end, its version
+    // step for the check. All of it on this thread: under Wine with qemu a
+    // program started while another thread of the process is busy can hang
+    // before it runs.
     MainWindowConstruction construction(state);
     construction.Begin();
+    StartFirstHotfixCheckEarly();
     MainWindowRun run{state, face, view, ProcessArguments(),
                       ::LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIcon)), false,
                       [&construction] {
@@ -127,7 +131,10 @@ bool CQuorvelApp::InitInstance() {
                         construction.Finish(LoadWmiLocatorLibrary);
                       }};
     RunMainWindow(instance_, run);
-    construction.Finish();  // the window could not be made: the construction still ends
+    // The window could not be made: the construction still ends, and a check
+    // started ahead is let go before the machine's ports go.
+    construction.Finish();
+    EndEarlyChecks();
     // A splash still up (the window ended early) goes with the window.
     CloseSplashWindow();
     EndOfRun(state);
