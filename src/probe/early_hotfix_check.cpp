@@ -34,6 +34,10 @@ bool StartHotfixCheckEarly(const std::wstring& argument) {
   const std::lock_guard<std::mutex> lock(g_earlyMutex);
   if (g_early) return false;
   auto early = std::make_unique<EarlyCheck>();
+  // Started before the start-up makes the media root the current folder, it
+  // runs in another working folder than in its turn would: the check program
+  // reads the registry and WMI and writes its log by a full path, nothing
+  // relative to that folder.
   early->start = HotfixCheckStart(*root, argument);
   // One that cannot start is left to the version check, which starts it in
   // its turn and logs why it could not.
