@@ -66,6 +66,13 @@ mkdir -p "$(dirname "$reg_file")"
     echo "[-$uninstall\\$key]"
   done
   echo
+  # No installation is under way: see the 64-bit view's resume key below.
+  echo '[-HKEY_LOCAL_MACHINE\SOFTWARE\Omnirun]'
+  echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Run]'
+  echo '"Omnirun"=-'
+  echo '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run]'
+  echo '"VuDidIvi"=-'
+  echo
   echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System]'
   echo '"EnableLUA"=dword:00000001'
   echo
@@ -91,6 +98,12 @@ for kb in KB2533623 KB2686509; do
 done
 run reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\System' /v EnableLUA /t REG_DWORD /d 1 \
   /reg:64 /f > /dev/null
+# The prefix is a copy of the set-up prefix, where the resume stub's and the
+# logon hook's tests write the resume key (in both views) and the Run values
+# while they run: a copy taken then keeps them, and the machine's first
+# restart would resume another test's program, since the stub reads the
+# 64-bit view's key first. A prepared machine has no installation under way.
+run reg delete 'HKLM\SOFTWARE\Omnirun' /reg:64 /f > /dev/null 2>&1 || true
 
 # The devices, in the order of the rehearsal profile: chipset (same driver as
 # the medium's), audio, LAN, fingerprint (older drivers), card reader and
