@@ -15,7 +15,6 @@ struct MainWindowConstruction::Run {
   std::wstring className;
   std::wstring tool;          // empty: the tool is not run
   NormalProcessRun deleteRun;
-  bool deleteStarted = false;
 };
 
 namespace {
@@ -54,14 +53,13 @@ void MainWindowConstruction::Begin() {
     LogEvent(className, FormatW(L"[%ls] %ls not exist!", className.c_str(), tool.c_str()));
     return;
   }
-  run.tool = tool;
-  run.deleteStarted = StartNormalProcess(L" /delete", tool.c_str(), &run.deleteRun);
   // A run that could not start is on record at once, where the whole
-  // construction would have put it.
-  if (!run.deleteStarted) {
+  // construction would have put it, and Finish has nothing to wait for.
+  if (!StartNormalProcess(L" /delete", tool.c_str(), &run.deleteRun)) {
     LogToolFailure(className, tool, L"delete");
-    run.tool.clear();
+    return;
   }
+  run.tool = tool;
 }
 
 void MainWindowConstruction::Finish(const std::function<void()>& whileToolRuns) {
